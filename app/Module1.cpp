@@ -1,0 +1,7 @@
+#include "app/Module1.h"
+
+namespace Module1 {
+
+std::int32_t Unsei = 0;
+
+} // namespace Module1

@@ -1,0 +1,112 @@
+#include "runtime/Program.h"
+
+#include <QApplication>
+#include <QThread>
+
+namespace runtime {
+
+namespace {
+Program *s_program = nullptr;
+}
+
+Program::Program()
+    : m_random(std::make_unique<ClockSeededRandom>())
+{
+    Q_ASSERT(!s_program);
+    s_program = this;
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+Program::~Program()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<Form *>(widget))
+            delete widget;
+    }
+    s_program = nullptr;
+}
+
+Program *Program::instance()
+{
+    return s_program;
+}
+
+int Program::exec()
+{
+    if (!m_ended)
+        return QApplication::exec();
+    // Ended before the event loop ever ran: still let the closed windows go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return 0;
+}
+
+void Program::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    for (Form *form : loadedForms())
+        form->close();
+    emit ended();
+    // Outside a running loop there is nothing to leave, and a stray exit()
+    // would make the next event loop of this thread return at once.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
+}
+
+QList<Form *> Program::loadedForms() const
+{
+    QList<Form *> forms;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *form = qobject_cast<Form *>(widget);
+        if (form && form->isLoaded())
+            forms.append(form);
+    }
+    return forms;
+}
+
+bool Program::previousInstanceRunning()
+{
+    return m_instanceClaim.heldElsewhere();
+}
+
+void Program::setRandomSource(std::unique_ptr<RandomSource> source)
+{
+    m_random = std::move(source);
+}
+
+Form *Program::loadedForm(const QMetaObject &type) const
+{
+    for (Form *form : loadedForms()) {
+        if (form->metaObject() == &type)
+            return form;
+    }
+    return nullptr;
+}
+
+Form *Program::load(Form *form)
+{
+    form->load();
+    return form;
+}
+
+void Program::showLoaded(Form *form)
+{
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
+void Program::windowClosed()
+{
+    // Queued: runs only after the handler that closed the window has finished.
+    QMetaObject::invokeMethod(this, &Program::endIfNoWindowLeft, Qt::QueuedConnection);
+}
+
+void Program::endIfNoWindowLeft()
+{
+    if (loadedForms().isEmpty())
+        end();
+}
+
+} // namespace runtime

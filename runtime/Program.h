@@ -1,0 +1,93 @@
+#pragma once
+
+#include "runtime/Form.h"
+#include "runtime/PreviousInstance.h"
+#include "runtime/RandomSource.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace runtime {
+
+// The life of one run. The program lives while one of its windows is loaded;
+// whether one is left is asked only once the event handler that closed a
+// window has run to its end, so a handler may close its own window and show
+// the next without the program ending in between.
+//
+// One Program exists per process, after QApplication and before any window.
+class Program final : public QObject
+{
+    Q_OBJECT
+
+public:
+    Program();
+    ~Program() override;
+
+    static Program *instance();
+
+    // Runs the windows until the program ends; returns at once if it has
+    // ended already (a second instance ends before the event loop starts).
+    int exec();
+
+    // Ends the program at once: every window vanishes and no further event runs.
+    void end();
+    bool hasEnded() const { return m_ended; }
+
+    // Shows the window of type F, building and loading it first if it is not loaded.
+    template <class F>
+    F &show()
+    {
+        auto *form = static_cast<F *>(loadedForm(F::staticMetaObject));
+        if (!form)
+            form = static_cast<F *>(load(new F));
+        showLoaded(form);
+        return *form;
+    }
+
+    QList<Form *> loadedForms() const;
+
+    bool previousInstanceRunning();
+
+    RandomSource &random() { return *m_random; }
+    void setRandomSource(std::unique_ptr<RandomSource> source);
+
+signals:
+    void ended();
+
+private:
+    friend class Form;
+    Form *loadedForm(const QMetaObject &type) const;
+    Form *load(Form *form);
+    void showLoaded(Form *form);
+    void windowClosed();
+    void endIfNoWindowLeft();
+
+    std::unique_ptr<RandomSource> m_random;
+    InstanceClaim m_instanceClaim;
+    bool m_ended = false;
+};
+
+// The operations as the windows' handlers call them.
+template <class F>
+F &show()
+{
+    return Program::instance()->show<F>();
+}
+
+inline void endProgram()
+{
+    Program::instance()->end();
+}
+
+inline RandomSource &randomSource()
+{
+    return Program::instance()->random();
+}
+
+inline bool previousInstanceRunning()
+{
+    return Program::instance()->previousInstanceRunning();
+}
+
+} // namespace runtime
