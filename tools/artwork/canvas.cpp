@@ -77,7 +77,7 @@ void saveJpeg(const QImage &img, const QString &path)
 {
     // libjpeg directly rather than QImageWriter: Qt halves the colour resolution (4:2:0),
     // which smears the coloured edges; here every channel keeps full resolution (4:4:4).
-    // Quality 95 keeps the flat fields flat after decoding.
+    // Quality 100: the flat fields, and the pink just under the rank lettering, decode flat.
     const QImage rgb = img.convertToFormat(QImage::Format_RGB888);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -95,7 +95,7 @@ void saveJpeg(const QImage &img, const QString &path)
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_set_quality(&cinfo, 100, TRUE);
     for (int c = 0; c < cinfo.num_components; ++c)
         cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
     cinfo.optimize_coding = TRUE;

@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace art {
@@ -16,13 +17,14 @@ QImage drawIcon(int px)
     style.leaf = QColor(0x66, 0x99, 0x00);
     style.outline = Qt::black;
     style.highlight = QColor(0xCC, 0xFF, 0x66);
-    style.stemLength = 0.95;
-    style.stemBend = 0.3;
+    style.stemLength = 1.35;
+    style.stemBend = 0.4;
     // Small sizes get no midrib (it would only muddy the leaf) and a full-pixel outline.
     if (px >= 32)
         style.vein = QColor(0xCC, 0xFF, 0x66);
 
-    const qreal margin = px >= 32 ? px / 32.0 : 0.5;
+    // One pixel of slack so the centre can be moved onto a pixel centre (below).
+    const qreal margin = px >= 32 ? px / 32.0 : 1.0;
     const QRectF box(margin, margin, px - 2 * margin, px - 2 * margin);
     // Outline at least one pixel, thicker on big icons.
     // The outline's width in units depends on the scale and the scale on the outline: iterate.
@@ -38,7 +40,13 @@ QImage drawIcon(int px)
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setTransform(fitUniform(bounds, box));
+    // Hinting: the dark cross between the leaves falls on one column and one row of
+    // pixels instead of smearing grey over two; this is what keeps 16 x 16 readable.
+    QTransform fit = fitUniform(bounds, box);
+    const QPointF centre = fit.map(QPointF(0, 0));
+    fit *= QTransform::fromTranslate(std::floor(centre.x()) + 0.5 - centre.x(),
+                                     std::floor(centre.y()) + 0.5 - centre.y());
+    p.setTransform(fit);
     paintClover(p, style);
     p.end();
     return img.convertToFormat(QImage::Format_ARGB32);

@@ -103,13 +103,13 @@ void paintClovers(QPainter &p)
     // Two higher, two lower, each turned a little differently.
     struct Placement { qreal x, y, angle; };
     const Placement placements[] = {
-        {31, 124, -14}, {77, 153, 10}, {123, 124, -6}, {169, 153, 15},
+        {30, 127, -14}, {77, 160, 10}, {123, 127, -6}, {170, 160, 15},
     };
     for (const Placement &at : placements) {
         p.save();
         p.translate(at.x, at.y);
         p.rotate(at.angle);
-        p.scale(19, 19);
+        p.scale(20, 20);
         paintClover(p, style);
         p.restore();
     }
