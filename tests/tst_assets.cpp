@@ -86,7 +86,7 @@ private slots:
             for (int x = 0; x < size.width(); ++x)
                 total += distance(reduced.pixel(x, y), QColor(img.pixel(x, y)));
         const double mean = double(total) / (size.width() * size.height());
-        QVERIFY2(mean < 6, qPrintable(QStringLiteral("mean difference %1").arg(mean)));
+        QVERIFY2(mean < 4, qPrintable(QStringLiteral("mean difference %1").arg(mean)));
     }
 
     void background_data()

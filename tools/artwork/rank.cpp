@@ -11,8 +11,8 @@ namespace {
 
 const QColor gradientTop(0xB8, 0xD5, 0xFA);
 const QColor gradientBottom(0x41, 0xA2, 0xF9);
-constexpr qreal outlineWidth = 3.0;  // black edge outside each stroke
-constexpr qreal shadowOffset = 4.0;  // drop shadow towards the lower right
+constexpr qreal outlineWidth = 2.5;  // black edge outside each stroke
+constexpr qreal shadowOffset = 3.0;  // drop shadow towards the lower right
 
 // Where the ink (fill, outline and shadow together) lies; below the band the
 // picture stays plain pink for the message.
@@ -86,7 +86,10 @@ QImage drawRank(int rank, int scale)
 
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
-    p.drawPath(silhouette.translated(shadowOffset, shadowOffset));
+    // The shadow is the silhouette swept towards the lower right, a solid block rather
+    // than a displaced copy that would leave pink slivers inside the counters.
+    for (qreal d = shadowOffset; d > 0; d -= 0.25)
+        p.drawPath(silhouette.translated(d, d));
     p.drawPath(silhouette);
 
     for (const QPainterPath &shape : shapes) {
