@@ -105,9 +105,15 @@ void paintClover(QPainter &p, const CloverStyle &style)
         placement.rotate(-45 + 90 * i);
         placement.translate(0, -tipGap);
         if (style.highlight.isValid()) {
-            // Light falls from the upper left: a gloss on the left lobe of each leaf.
+            // Light falls from the upper left: a gloss on the lobe of each leaf that faces it
+            // (the upper-left leaf takes its left lobe).
+            const auto litness = [&](int side) {
+                const QPointF c = placement.map(QPointF(side * lobeX, -lobeY));
+                return c.x() + c.y();
+            };
+            const int side = litness(1) < litness(-1) - 1e-6 ? 1 : -1;
             QPainterPath gloss;
-            gloss.addEllipse(QPointF(-lobeX - 0.05, -lobeY - 0.04), 0.10, 0.15);
+            gloss.addEllipse(QPointF(side * (lobeX + 0.05), -lobeY - 0.04), 0.10, 0.15);
             p.save();
             p.setClipPath(leaf, Qt::IntersectClip);
             p.setBrush(style.highlight);
