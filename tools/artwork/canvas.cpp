@@ -1,9 +1,11 @@
 #include "canvas.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFontInfo>
 #include <QImageWriter>
 #include <QPainter>
+#include <QSaveFile>
 
 #include <cstdio>
 #include <cstdlib>
@@ -79,9 +81,6 @@ void saveJpeg(const QImage &img, const QString &path)
     // which smears the coloured edges; here every channel keeps full resolution (4:4:4).
     // Quality 100: the flat fields, and the pink just under the rank lettering, decode flat.
     const QImage rgb = img.convertToFormat(QImage::Format_RGB888);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(path + QStringLiteral(": ") + file.errorString());
 
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr jerr{};
@@ -106,23 +105,32 @@ void saveJpeg(const QImage &img, const QString &path)
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
-    const qint64 written = file.write(reinterpret_cast<const char *>(buffer), qint64(size));
+    const QByteArray bytes(reinterpret_cast<const char *>(buffer), qsizetype(size));
     std::free(buffer);
-    if (written != qint64(size))
-        fail(path + QStringLiteral(": ") + file.errorString());
+    saveBytes(bytes, path);
 }
 
 void savePng(const QImage &img, const QString &path)
 {
-    QImageWriter writer(path, "png");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     if (!writer.write(img))
         fail(path + QStringLiteral(": ") + writer.errorString());
+    saveBytes(bytes, path);
 }
 
 void saveBytes(const QByteArray &bytes, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    // An unchanged file keeps its time stamp, so the program's resources are not rebuilt
+    // for nothing; a changed one is replaced in one step, so a build that compiles the
+    // resources at the same time never reads a half-written picture.
+    QFile old(path);
+    if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         fail(path + QStringLiteral(": ") + file.errorString());
 }
 
