@@ -1,7 +1,18 @@
 #include "app/Module1.h"
 
+#include "forms/FrmTitle.h"
+#include "runtime/Program.h"
+
 namespace Module1 {
 
 std::int32_t Unsei = 0;
+
+void Main()
+{
+    // The title first: a second start flashes it, then ends without a word.
+    runtime::show<FrmTitle>();
+    if (runtime::previousInstanceRunning())
+        runtime::endProgram();
+}
 
 } // namespace Module1

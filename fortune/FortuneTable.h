@@ -9,8 +9,9 @@ namespace fortune {
 
 struct Fortune
 {
-    int imageIndex;      // element of the result window's Imgkekka holding the rank picture
-    QStringView message; // the one-line message shown under the rank picture
+    int imageIndex;       // element of the result window's Imgkekka holding the rank picture
+    QStringView lettering; // the rank as the picture spells it, for screen readers
+    QStringView message;  // the one-line message shown under the rank picture
 };
 
 // The row for rank 1 to 5; nothing for any other value, 0 (no draw yet) included.

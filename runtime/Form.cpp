@@ -4,6 +4,7 @@
 #include "runtime/Timer.h"
 
 #include <QCloseEvent>
+#include <QPainter>
 
 namespace runtime {
 
@@ -13,6 +14,29 @@ Form::Form(const QString &name)
     setAttribute(Qt::WA_DeleteOnClose);
     // Program decides when the run is over, not QApplication's own rule.
     setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+void Form::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void Form::setBackColor(QPalette::ColorRole role, QPalette::ColorGroup group)
+{
+    m_backRole = role;
+    m_backGroup = group;
+    update();
+}
+
+void Form::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect pictureRect(QPoint(0, 0), m_picture.deviceIndependentSize().toSize());
+    const QRegion beyond = QRegion(rect()).subtracted(pictureRect);
+    for (const QRect &part : beyond)
+        painter.fillRect(part, palette().color(m_backGroup, m_backRole));
+    painter.drawPixmap(0, 0, m_picture);
 }
 
 void Form::closeEvent(QCloseEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPalette>
+#include <QPixmap>
 #include <QWidget>
 
 namespace runtime {
@@ -21,11 +23,21 @@ protected:
     // The window's load event: runs once, after it is built and before it shows.
     virtual void load() {}
 
+    // The window's picture: drawn from the top-left corner of the client area
+    // at natural size. Where the window is larger, its back colour shows, a
+    // colour of the running palette so it follows the desktop's theme.
+    void setPicture(const QPixmap &picture);
+    void setBackColor(QPalette::ColorRole role, QPalette::ColorGroup group = QPalette::Active);
+
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     friend class Program;
     bool m_loaded = true;
+    QPixmap m_picture;
+    QPalette::ColorRole m_backRole = QPalette::Window;
+    QPalette::ColorGroup m_backGroup = QPalette::Active;
 };
 
 } // namespace runtime

@@ -93,7 +93,6 @@ Form *Program::load(Form *form)
 void Program::showLoaded(Form *form)
 {
     form->show();
-    form->raise();
     form->activateWindow();
 }
 

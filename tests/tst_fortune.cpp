@@ -131,6 +131,7 @@ private slots:
         const auto row = fortune::lookUp(rank);
         QVERIFY(row.has_value());
         QCOMPARE(row->imageIndex, imageIndex);
+        QCOMPARE(row->lettering.toString(), QString::fromUtf8(QTest::currentDataTag()));
         QCOMPARE(row->message.toString(), message);
         QCOMPARE(row->message.size(), length);
     }

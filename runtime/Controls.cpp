@@ -1,0 +1,143 @@
+#include "runtime/Controls.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace runtime {
+
+void setArrayIndex(QWidget *control, int index)
+{
+    control->setProperty("index", index);
+}
+
+Label::Label(const QString &name, const QString &caption, QWidget *parent)
+    : QLabel(caption, parent)
+{
+    setObjectName(name);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setAutoFillBackground(false);
+}
+
+void Label::setTextColor(const QColor &color)
+{
+    QPalette colors = palette();
+    colors.setColor(QPalette::WindowText, color);
+    setPalette(colors);
+}
+
+PushButton::PushButton(const QString &name, const QString &caption, QWidget *parent)
+    : QPushButton(caption, parent)
+{
+    setObjectName(name);
+    setAutoDefault(false);
+}
+
+void PushButton::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier) {
+        // A held Enter must not click again, nor reach the next window's button.
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+PictureButton::PictureButton(const QString &name, const QString &caption, const QPixmap &picture,
+                             QWidget *parent)
+    : PushButton(name, caption, parent)
+    , m_picture(picture)
+{
+    setAttribute(Qt::WA_Hover); // the border lights up under the mouse
+}
+
+void PictureButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+
+    // A plain white face, so the picture's white ground melts into it.
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const bool hovered = underMouse() && isEnabled();
+    painter.setPen(palette().color(hovered ? QPalette::Highlight : QPalette::Dark));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(face, 3, 3);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QRect inner = rect().adjusted(2, 2, -2, -2);
+    if (isDown()) {
+        painter.setPen(QColor(0, 0, 0, 48)); // sunk: shade along the top and left
+        painter.drawLine(inner.topLeft(), inner.topRight());
+        painter.drawLine(inner.topLeft(), inner.bottomLeft());
+    } else {
+        painter.setPen(QColor(0, 0, 0, 24)); // raised: shade along the bottom
+        painter.drawLine(inner.bottomLeft(), inner.bottomRight());
+    }
+
+    // The picture above the caption, the pair centred in the face; pressed, both sink a pixel.
+    constexpr int gap = 2;
+    const QSize pictureSize = m_picture.deviceIndependentSize().toSize();
+    const int captionHeight = fontMetrics().height();
+    const int sink = isDown() ? 1 : 0;
+    const int top = (height() - pictureSize.height() - gap - captionHeight) / 2 + sink;
+    painter.drawPixmap((width() - pictureSize.width()) / 2 + sink, top, m_picture);
+    const QRect captionRect(sink, top + pictureSize.height() + gap, width(), captionHeight);
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(captionRect, Qt::AlignHCenter | Qt::AlignTop, text());
+
+    // Always show where the keyboard is: the first clover has it from the start.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Shadow), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(4, 4, -5, -5));
+    }
+}
+
+ImageHolder::ImageHolder(const QString &name, const QPixmap &picture, QWidget *parent)
+    : QWidget(parent)
+    , m_picture(picture)
+{
+    setObjectName(name);
+    hide();
+}
+
+class PictureBox::Inside final : public QWidget
+{
+public:
+    explicit Inside(PictureBox *box) : QWidget(box), m_box(box) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Button));
+        painter.drawPixmap(0, 0, m_box->picture());
+    }
+
+private:
+    PictureBox *m_box;
+};
+
+PictureBox::PictureBox(const QString &name, QWidget *parent)
+    : QFrame(parent)
+    , m_inside(new Inside(this))
+{
+    setObjectName(name);
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+}
+
+void PictureBox::setPicture(const ImageHolder &holder)
+{
+    m_picture = holder.picture();
+    setAccessibleName(holder.accessibleName());
+    m_inside->update();
+}
+
+void PictureBox::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    m_inside->setGeometry(contentsRect());
+}
+
+} // namespace runtime

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace runtime {
+
+// Controls that several windows share are named like the rest of the
+// design, and a control array's elements carry their number in "index".
+void setArrayIndex(QWidget *control, int index);
+
+// A label that draws its text over whatever lies behind it.
+class Label : public QLabel
+{
+    Q_OBJECT
+public:
+    Label(const QString &name, const QString &caption, QWidget *parent);
+    void setTextColor(const QColor &color);
+};
+
+// A push button that Enter presses as well as Space; a held key clicks once.
+class PushButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    PushButton(const QString &name, const QString &caption, QWidget *parent);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// A button with a white face showing a picture above its caption.
+class PictureButton final : public PushButton
+{
+    Q_OBJECT
+public:
+    PictureButton(const QString &name, const QString &caption, const QPixmap &picture, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_picture;
+};
+
+// A hidden holder of one picture, kept with its window.
+class ImageHolder final : public QWidget
+{
+    Q_OBJECT
+public:
+    ImageHolder(const QString &name, const QPixmap &picture, QWidget *parent);
+    const QPixmap &picture() const { return m_picture; }
+
+private:
+    QPixmap m_picture;
+};
+
+// A box with a sunken frame. It shows its picture from the top-left corner of
+// its inside, at natural size and clipped to the box; controls placed in
+// inside() stay on top of the picture.
+class PictureBox final : public QFrame
+{
+    Q_OBJECT
+public:
+    PictureBox(const QString &name, QWidget *parent);
+
+    QWidget *inside() const { return m_inside; }
+    const QPixmap &picture() const { return m_picture; }
+    // Shows the holder's picture; the box takes the holder's name for screen readers.
+    void setPicture(const ImageHolder &holder);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    class Inside;
+    QWidget *m_inside;
+    QPixmap m_picture;
+};
+
+} // namespace runtime

@@ -1,0 +1,456 @@
+// The three windows as designed, and a whole run through them.
+#include "app/Module1.h"
+#include "forms/FrmKekka.h"
+#include "forms/FrmMain.h"
+#include "forms/FrmTitle.h"
+#include "fortune/FortuneTable.h"
+#include "runtime/Controls.h"
+#include "runtime/Program.h"
+#include "runtime/Timer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPointer>
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+// Hands the roll a fixed script of numbers; the last one repeats.
+class ScriptedRandom final : public runtime::RandomSource
+{
+public:
+    explicit ScriptedRandom(std::vector<float> values) : m_values(std::move(values)) {}
+    void seedFromClock() override { ++seeds; }
+    float next() override
+    {
+        ++draws;
+        return m_values[std::min(m_next++, m_values.size() - 1)];
+    }
+    int seeds = 0;
+    int draws = 0;
+
+private:
+    std::vector<float> m_values;
+    std::size_t m_next = 0;
+};
+
+// A random number whose roll gives the rank (1 to 5), well inside its range.
+float numberForRank(int rank)
+{
+    constexpr std::array<float, 5> numbers{0.10f, 0.33f, 0.52f, 0.72f, 0.90f};
+    return numbers[static_cast<std::size_t>(rank - 1)];
+}
+
+template <class F>
+F *loaded(const runtime::Program &program)
+{
+    for (runtime::Form *form : program.loadedForms()) {
+        if (auto *found = qobject_cast<F *>(form))
+            return found;
+    }
+    return nullptr;
+}
+
+template <class F>
+int loadedCount(const runtime::Program &program)
+{
+    int count = 0;
+    for (runtime::Form *form : program.loadedForms())
+        count += qobject_cast<F *>(form) != nullptr;
+    return count;
+}
+
+void betweenHandlers()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QWidget *control(QWidget *window, const QString &name, int index)
+{
+    for (QWidget *widget : window->findChildren<QWidget *>(name)) {
+        const QVariant number = widget->property("index");
+        if (index < 0 ? !number.isValid() : number == index)
+            return widget;
+    }
+    return nullptr;
+}
+
+QRgb pixelAt(QWidget *widget, QPoint point)
+{
+    return widget->grab().toImage().pixel(point * widget->devicePixelRatio());
+}
+
+void verifyColor(QRgb actual, QRgb expected, int tolerance = 3)
+{
+    const bool near = qAbs(qRed(actual) - qRed(expected)) <= tolerance
+        && qAbs(qGreen(actual) - qGreen(expected)) <= tolerance
+        && qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
+    QVERIFY2(near, qPrintable(QStringLiteral("colour %1, expected %2")
+                                  .arg(QColor(actual).name(), QColor(expected).name())));
+}
+
+constexpr QRgb lightBlue = qRgb(0xA7, 0xCA, 0xF0);
+constexpr QRgb pink = qRgb(0xFF, 0xB9, 0xFF);
+
+} // namespace
+
+class TstForms : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<runtime::Program> m_program;
+    ScriptedRandom *m_random = nullptr;
+
+    void startProgram(std::vector<float> numbers)
+    {
+        m_program.reset(); // one program at a time
+        m_program = std::make_unique<runtime::Program>();
+        auto random = std::make_unique<ScriptedRandom>(std::move(numbers));
+        m_random = random.get();
+        m_program->setRandomSource(std::move(random));
+    }
+
+    runtime::Form *showByName(const QString &window)
+    {
+        if (window == u"FrmTitle")
+            return &m_program->show<FrmTitle>();
+        if (window == u"FrmMain")
+            return &m_program->show<FrmMain>();
+        return &m_program->show<FrmKekka>();
+    }
+
+private slots:
+    void init()
+    {
+        Module1::Unsei = 0;
+        startProgram({numberForRank(1)});
+    }
+    void cleanup() { m_program.reset(); }
+
+    void windowsHaveTheirDesign_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<bool>("framed");
+        QTest::newRow("FrmTitle") << "FrmTitle" << QRect(377, 213, 200, 199) << false;
+        QTest::newRow("FrmMain") << "FrmMain" << QRect(327, 211, 305, 278) << true;
+        QTest::newRow("FrmKekka") << "FrmKekka" << QRect(327, 222, 306, 280) << true;
+    }
+    void windowsHaveTheirDesign()
+    {
+        QFETCH(QString, window);
+        QFETCH(QRect, geometry);
+        QFETCH(bool, framed);
+        runtime::Form *form = showByName(window);
+        QCOMPARE(form->objectName(), window);
+        QCOMPARE(form->geometry(), geometry);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Morvelle"));
+        QCOMPARE(!form->windowFlags().testFlag(Qt::FramelessWindowHint), framed);
+        if (!framed)
+            QCOMPARE(form->windowType(), Qt::SplashScreen); // no task-bar entry
+        // The picture from the top-left corner: the light-blue field at the corners.
+        const QImage shot = form->grab().toImage();
+        verifyColor(shot.pixel(0, 0), lightBlue);
+        verifyColor(shot.pixel(shot.width() - 1, shot.height() - 1), lightBlue);
+    }
+
+    void controlsHaveTheirDesign_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index"); // -1: not in an array
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("pixelSize"); // 0: the window's font
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<QColor>("textColor"); // invalid: the palette's
+        const QColor palette;
+        const QColor green(0x00, 0x80, 0x00);
+        const QString digits = QStringLiteral("１２３４５");
+        const std::array<QPoint, 5> clovers{{{8, 8}, {104, 8}, {200, 8}, {56, 112}, {152, 112}}};
+        for (int i = 0; i < 5; ++i) {
+            QTest::addRow("Cmd1(%d)", i) << "FrmMain" << "Cmd1" << i << QRect(clovers[std::size_t(i)], QSize(89, 97))
+                                         << QString(digits[i]) << 24 << true << true << palette;
+        }
+        QTest::newRow("FrmMain Label1(0)") << "FrmMain" << "Label1" << 0 << QRect(0, 216, 297, 25)
+                                           << "好きな四つ葉のクローバを" << 19 << true << false << green;
+        QTest::newRow("FrmMain Label1(1)") << "FrmMain" << "Label1" << 1 << QRect(8, 240, 297, 33)
+                                           << "クリック！" << 19 << true << false << green;
+        QTest::newRow("FrmKekka Label1") << "FrmKekka" << "Label1" << -1 << QRect(64, 16, 185, 33)
+                                         << "今日の運勢は・・・" << 24 << false << false << QColor(0xFF, 0, 0);
+        QTest::newRow("PicKekka") << "FrmKekka" << "PicKekka" << -1 << QRect(16, 64, 273, 169)
+                                  << QString() << 0 << false << false << palette;
+        QTest::newRow("CmdEnd") << "FrmKekka" << "CmdEnd" << -1 << QRect(96, 240, 121, 33)
+                                << "終了" << 0 << false << false << palette;
+        QTest::newRow("LblMessage") << "FrmKekka" << "LblMessage" << -1 << QRect(8, 112, 257, 41)
+                                    << "message" << 19 << true << false << palette;
+    }
+    void controlsHaveTheirDesign()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        QFETCH(int, pixelSize);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(QColor, textColor);
+
+        runtime::Form *form = showByName(window);
+        QWidget *widget = control(form, name, index);
+        QVERIFY(widget);
+        QCOMPARE(widget->geometry(), geometry);
+        if (name == u"LblMessage") // placed on the inside of the picture box, within its frame
+            QCOMPARE(widget->parentWidget()->geometry(),
+                     form->findChild<runtime::PictureBox *>(QStringLiteral("PicKekka"))->contentsRect());
+        if (caption.isEmpty())
+            return;
+        QCOMPARE(widget->property("text").toString(), caption);
+        const QFont font = widget->font();
+        QCOMPARE(font.pixelSize(), pixelSize ? pixelSize : form->font().pixelSize());
+        QCOMPARE(font.bold(), bold);
+        QCOMPARE(font.italic(), italic);
+        // A Japanese face that has every character of the caption: no boxes, no fallback.
+        QCOMPARE(font.family(), QStringLiteral("ＭＳ Ｐゴシック"));
+        const QString resolved = QFontInfo(font).family();
+        QVERIFY2(!resolved.contains(u"DejaVu"), qPrintable(resolved));
+        const QFontMetrics metrics(font);
+        for (QChar c : caption)
+            QVERIFY2(metrics.inFont(c), qPrintable(QStringLiteral("%1 lacks %2").arg(resolved, c)));
+        QVERIFY(metrics.horizontalAdvance(caption) <= widget->width());
+        if (textColor.isValid())
+            QCOMPARE(widget->palette().color(QPalette::WindowText), textColor);
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+            QVERIFY(!label->autoFillBackground()); // drawn over what lies behind it
+            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        }
+    }
+
+    void cloverButtonsTakeTheFocusInOrder()
+    {
+        FrmMain &main = m_program->show<FrmMain>();
+        QCOMPARE(main.focusWidget(), main.Cmd1[0]);
+        for (std::size_t i = 0; i + 1 < main.Cmd1.size(); ++i)
+            QCOMPARE(main.Cmd1[i]->nextInFocusChain(), main.Cmd1[i + 1]);
+        for (runtime::PictureButton *button : main.Cmd1)
+            QCOMPARE(button->accessibleName().left(9), QStringLiteral("四つ葉のクローバー"));
+    }
+
+    void resultWindowKeepsDesignContentUntilPresented()
+    {
+        FrmKekka &kekka = m_program->show<FrmKekka>();
+        QCOMPARE(kekka.focusWidget(), kekka.CmdEnd);
+        QCOMPARE(kekka.PicKekka->focusPolicy(), Qt::NoFocus);
+        QVERIFY(kekka.PicKekka->picture().isNull());
+        QCOMPARE(kekka.LblMessage->text(), QStringLiteral("message"));
+        for (std::size_t i = 0; i < kekka.Imgkekka.size(); ++i) {
+            QVERIFY(!kekka.Imgkekka[i]->isVisible());
+            QCOMPARE(kekka.Imgkekka[i]->picture().deviceIndependentSize().toSize(), QSize(270, 185));
+            QCOMPARE(kekka.Imgkekka[i]->property("index").toInt(), int(i));
+        }
+        // An empty box shows its button-face colour.
+        verifyColor(pixelAt(kekka.PicKekka->inside(), QPoint(5, 5)), kekka.palette().color(QPalette::Button).rgb());
+    }
+
+    void titleGivesWayToTheCloverWindowOnce()
+    {
+        QPointer<FrmTitle> title = &m_program->show<FrmTitle>();
+        QCOMPARE(title->Timer1->interval(), 1000);
+        QVERIFY(title->Timer1->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(loaded<FrmMain>(*m_program), 10000);
+        betweenHandlers();
+        QVERIFY(title.isNull());
+        QCOMPARE(loadedCount<FrmMain>(*m_program), 1);
+        QCOMPARE(m_program->loadedForms().size(), 1);
+        QVERIFY(!m_program->hasEnded());
+    }
+
+    void cloverWindowSeedsAndRolls()
+    {
+        startProgram({numberForRank(4), numberForRank(2), numberForRank(5)});
+        FrmMain &main = m_program->show<FrmMain>();
+        QCOMPARE(m_random->seeds, 1);
+        QCOMPARE(Module1::Unsei, 4); // drawn on load already
+        QCOMPARE(main.Timer1->interval(), 100);
+        QTRY_COMPARE_WITH_TIMEOUT(Module1::Unsei, 5, 10000); // the ticks draw on
+    }
+
+    void aClickPresentsTheFrozenRank_data()
+    {
+        QTest::addColumn<int>("rank");
+        QTest::addColumn<int>("clover");
+        for (int rank = 1; rank <= 5; ++rank)
+            QTest::addRow("rank %d, clover %d", rank, 5 - rank) << rank << 5 - rank;
+    }
+    void aClickPresentsTheFrozenRank()
+    {
+        QFETCH(int, rank);
+        QFETCH(int, clover);
+        startProgram({numberForRank(rank)});
+        QPointer<FrmMain> main = &m_program->show<FrmMain>();
+        QTest::mouseClick(main->Cmd1[std::size_t(clover)], Qt::LeftButton);
+
+        QVERIFY(!main->isLoaded());
+        QVERIFY(!main->Timer1->isEnabled());
+        FrmKekka *kekka = loaded<FrmKekka>(*m_program);
+        QVERIFY(kekka);
+        QVERIFY(kekka->isVisible());
+        const auto fortune = fortune::lookUp(rank);
+        QCOMPARE(kekka->PicKekka->picture().cacheKey(),
+                 kekka->Imgkekka[std::size_t(rank - 1)]->picture().cacheKey());
+        QCOMPARE(kekka->LblMessage->text(), fortune->message.toString());
+        QCOMPARE(kekka->PicKekka->accessibleName(), fortune->lettering.toString());
+        // The message reads on the picture's pink, the picture clipped to the box.
+        verifyColor(pixelAt(kekka->PicKekka->inside(), QPoint(2, 140)), pink, 6);
+        verifyColor(pixelAt(kekka->PicKekka->inside(), QPoint(kekka->PicKekka->inside()->width() - 1, 5)), pink, 6);
+        betweenHandlers();
+        QVERIFY(main.isNull());
+        QVERIFY(!m_program->hasEnded());
+    }
+
+    void theClickKeepsTheLastRollNotALaterOne()
+    {
+        startProgram({numberForRank(1), numberForRank(3), numberForRank(2)});
+        FrmMain &main = m_program->show<FrmMain>();
+        QTRY_COMPARE_WITH_TIMEOUT(Module1::Unsei, 2, 10000);
+        const int drawsAtClick = m_random->draws;
+        QTest::mouseClick(main.Cmd1[2], Qt::LeftButton);
+        QTest::qWait(300); // three ticks' time
+        QCOMPARE(m_random->draws, drawsAtClick);
+        QCOMPARE(loaded<FrmKekka>(*m_program)->LblMessage->text(), fortune::lookUp(2)->message.toString());
+    }
+
+    void aClickAtOnceStillFindsAFortune()
+    {
+        // Before the first tick: the window's load has drawn already.
+        FrmMain &main = m_program->show<FrmMain>();
+        QTest::mouseClick(main.Cmd1[0], Qt::LeftButton);
+        FrmKekka *kekka = loaded<FrmKekka>(*m_program);
+        QVERIFY(kekka);
+        QCOMPARE(kekka->LblMessage->text(), fortune::lookUp(1)->message.toString());
+        QVERIFY(!kekka->PicKekka->picture().isNull());
+    }
+
+    void keysPressTheFocusedClover_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void keysPressTheFocusedClover()
+    {
+        QFETCH(int, key);
+        FrmMain &main = m_program->show<FrmMain>();
+        QTest::keyClick(main.focusWidget(), Qt::Key(key));
+        QCOMPARE(loadedCount<FrmKekka>(*m_program), 1);
+    }
+
+    void doubleClickAndHeldKeysOpenOneResult()
+    {
+        QPointer<FrmMain> main = &m_program->show<FrmMain>();
+        QTest::mouseDClick(main->Cmd1[1], Qt::LeftButton);
+        QTest::mouseClick(main->Cmd1[1], Qt::LeftButton);
+        QCOMPARE(loadedCount<FrmKekka>(*m_program), 1);
+        betweenHandlers();
+        QCOMPARE(loadedCount<FrmKekka>(*m_program), 1);
+
+        // A held Enter: its repeats reach the result window's end button and must not press it.
+        FrmKekka *kekka = loaded<FrmKekka>(*m_program);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(kekka->CmdEnd, &repeat);
+        betweenHandlers();
+        QVERIFY(!m_program->hasEnded());
+        QVERIFY(kekka->isLoaded());
+    }
+
+    void heldEnterOnACloverClicksOnce()
+    {
+        FrmMain &main = m_program->show<FrmMain>();
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(main.Cmd1[0], &repeat);
+        QCOMPARE(loadedCount<FrmKekka>(*m_program), 0);
+        QVERIFY(main.isLoaded());
+    }
+
+    void endButtonEndsTheProgram()
+    {
+        FrmKekka &kekka = m_program->show<FrmKekka>();
+        QTest::mouseClick(kekka.CmdEnd, Qt::LeftButton);
+        QVERIFY(m_program->hasEnded());
+        QVERIFY(m_program->loadedForms().isEmpty());
+    }
+
+    void closeCommandOnAnyWindowEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("FrmTitle") << "FrmTitle";
+        QTest::newRow("FrmMain") << "FrmMain";
+        QTest::newRow("FrmKekka") << "FrmKekka";
+    }
+    void closeCommandOnAnyWindowEndsTheProgram()
+    {
+        QFETCH(QString, window);
+        runtime::Form *form = showByName(window);
+        QCloseEvent close;
+        QCoreApplication::sendEvent(form->windowHandle(), &close);
+        betweenHandlers();
+        QVERIFY(m_program->hasEnded());
+        QCOMPARE(loadedCount<FrmKekka>(*m_program), 0); // no result opened on the way out
+        QCOMPARE(loadedCount<FrmMain>(*m_program), 0);  // nor the clover window after the title
+    }
+
+    void enlargedWindowsKeepTheirControlsAndShowTheBackColour_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("role");
+        QTest::newRow("FrmMain") << "FrmMain" << int(QPalette::Inactive) << int(QPalette::Window);
+        QTest::newRow("FrmKekka") << "FrmKekka" << int(QPalette::Active) << int(QPalette::Button);
+    }
+    void enlargedWindowsKeepTheirControlsAndShowTheBackColour()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, group);
+        QFETCH(int, role);
+        runtime::Form *form = showByName(window);
+        QList<QRect> before;
+        const QList<QWidget *> controls = form->findChildren<QWidget *>();
+        for (QWidget *widget : controls)
+            before.append(widget->geometry());
+        form->resize(520, 480);
+        betweenHandlers();
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            QCOMPARE(controls[i]->geometry(), before[i]);
+        const QColor back = form->palette().color(QPalette::ColorGroup(group), QPalette::ColorRole(role));
+        verifyColor(pixelAt(form, QPoint(450, 420)), back.rgb(), 0);
+        verifyColor(pixelAt(form, QPoint(398, 5)), lightBlue);  // the picture ends at 400 × 400
+        verifyColor(pixelAt(form, QPoint(401, 5)), back.rgb(), 0);
+    }
+
+    // At a display scale above 100 % every picture comes from its twice-as-large drawing.
+    void picturesFollowTheDisplayScale()
+    {
+        const qreal expected = qApp->devicePixelRatio() > 1.0 ? 2.0 : 1.0;
+        FrmKekka &kekka = m_program->show<FrmKekka>();
+        for (runtime::ImageHolder *holder : kekka.Imgkekka) {
+            QCOMPARE(holder->picture().devicePixelRatio(), expected);
+            QCOMPARE(holder->picture().size(), QSize(270, 185) * expected);
+        }
+        QCOMPARE(kekka.geometry().size(), QSize(306, 280)); // layout in logical pixels, unchanged
+        QCOMPARE(kekka.PicKekka->geometry(), QRect(16, 64, 273, 169));
+    }
+};
+
+QTEST_MAIN(TstForms)
+#include "tst_forms.moc"
