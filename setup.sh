@@ -39,6 +39,10 @@ run)
     ;;
 test)
     install_packages "${build_packages[@]}" "${test_packages[@]}"
+    # Unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer,
+    # then everything on the ordinary build; its summary closes the run.
+    build sanitize
+    ctest --preset sanitize -L unit
     build default
     ctest --preset default
     ;;
