@@ -1,0 +1,71 @@
+# The unpacked .deb: exactly the expected files, each in place, and the
+# control fields a Debian system installs it by.
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
+string(REPLACE "," ";" ICON_SIZES "${ICON_SIZES}")
+
+# Regular files with their modes, as dpkg will install them.
+set(expected "-rwxr-xr-x ./usr/bin/morvelle"
+    "-rw-r--r-- ./usr/share/applications/${APP_ID}.desktop"
+    "-rw-r--r-- ./usr/share/metainfo/${APP_ID}.metainfo.xml")
+foreach(size IN LISTS ICON_SIZES)
+    list(APPEND expected "-rw-r--r-- ./usr/share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png")
+endforeach()
+list(SORT expected)
+
+file(STRINGS "${CONTENTS}" lines)
+set(actual)
+foreach(line IN LISTS lines)
+    # -rwxr-xr-x root/root  123456 2024-01-01 00:00 ./usr/bin/morvelle
+    if(line MATCHES "^(-[^ ]+) .* (\\./[^ ]+)$")
+        list(APPEND actual "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+    elseif(NOT line MATCHES "^d")
+        fail("unexpected entry in the package: ${line}")
+    endif()
+endforeach()
+list(SORT actual)
+if(NOT actual STREQUAL expected)
+    string(REPLACE ";" "\n  " actual_text "${actual}")
+    string(REPLACE ";" "\n  " expected_text "${expected}")
+    fail("files in the package:\n  ${actual_text}\nexpected:\n  ${expected_text}")
+endif()
+
+file(READ "${ROOT}/usr/bin/morvelle" magic LIMIT 4 HEX)
+expect_equal("usr/bin/morvelle starts with" "${magic}" "7f454c46") # an ELF executable
+
+# Each icon is the drawing of the size its folder names (PNG header: width, height).
+foreach(size IN LISTS ICON_SIZES)
+    set(icon "${ROOT}/usr/share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png")
+    file(READ "${icon}" header OFFSET 16 LIMIT 8 HEX)
+    string(SUBSTRING "${header}" 0 8 width_hex)
+    string(SUBSTRING "${header}" 8 8 height_hex)
+    math(EXPR width "0x${width_hex}")
+    math(EXPR height "0x${height_hex}")
+    expect_equal("size of ${icon}" "${width}x${height}" "${size}x${size}")
+endforeach()
+
+file(READ "${CONTROL}" control)
+field_value(package "${control}" Package ":")
+expect_equal("Package" "${package}" "morvelle")
+field_value(version "${control}" Version ":")
+expect_equal("Version" "${version}" "${VERSION}")
+field_value(section "${control}" Section ":")
+expect_equal("Section" "${section}" "games")
+field_value(summary "${control}" Description ":")
+expect_equal("Description" "${summary}" "${DESCRIPTION}")
+field_value(maintainer "${control}" Maintainer ":")
+if(NOT maintainer MATCHES "^[^<]+ <[^>]+>$")
+    fail("Maintainer is not \"Name <address>\": ${maintainer}")
+endif()
+
+# What it needs at run time: the Qt libraries, each at least the version
+# built against, and the Japanese font the windows are drawn in.
+field_value(depends "${control}" Depends ":")
+foreach(library IN ITEMS libqt6core6 libqt6gui6 libqt6widgets6)
+    if(NOT depends MATCHES "(^|, )${library}[^,]* \\(>= [0-9][^)]*\\)")
+        fail("Depends lacks ${library} with a version: ${depends}")
+    endif()
+endforeach()
+if(NOT depends MATCHES "(^|, )fonts-ipafont-gothic(,|$| )")
+    fail("Depends lacks fonts-ipafont-gothic: ${depends}")
+endif()
+message(STATUS "Depends: ${depends}")

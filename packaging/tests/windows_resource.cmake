@@ -1,0 +1,76 @@
+# The Windows version resource compiles, and the compiled resource carries the
+# program's strings in UTF-16, the Japanese translation and the icon.
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
+if(NOT WINDRES OR NOT EXISTS "${WINDRES}")
+    message("SKIP: no Windows resource compiler (x86_64-w64-mingw32-windres, Debian package binutils-mingw-w64-x86-64)")
+    cmake_language(EXIT 77)
+endif()
+find_program(CPP cpp)
+require_tool(CPP cpp)
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+# The host's C preprocessor: mingw-w64's gcc, windres's own choice, is not needed otherwise.
+run(output "${WINDRES}" "--preprocessor=${CPP}" --input-format=rc --output-format=res
+    --input "${RC}" --output "${WORK}/morvelle.res")
+file(READ "${WORK}/morvelle.res" res HEX)
+
+find_program(ICONV iconv)
+require_tool(ICONV libc-bin)
+# Hex of the text in UTF-16LE, as the resource stores strings.
+function(utf16le_hex variable text)
+    file(WRITE "${WORK}/text" "${text}")
+    execute_process(COMMAND "${ICONV}" -f UTF-8 -t UTF-16LE
+        INPUT_FILE "${WORK}/text" OUTPUT_FILE "${WORK}/text.utf16" RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        fail("iconv failed on ${text}")
+    endif()
+    file(READ "${WORK}/text.utf16" hex HEX)
+    set(${variable} "${hex}" PARENT_SCOPE)
+endfunction()
+
+# "Key", NUL, padding, "value", NUL: each pair as the string table stores it.
+foreach(pair IN ITEMS "ProductName=${PRODUCT_NAME}" "FileDescription=${DESCRIPTION}"
+        "Comments=${COMMENT}" "FileVersion=${VERSION_TEXT}" "ProductVersion=${VERSION_TEXT}")
+    string(REGEX MATCH "^[^=]+" key "${pair}")
+    string(REGEX REPLACE "^[^=]+=" "" value "${pair}")
+    utf16le_hex(key_hex "${key}")
+    utf16le_hex(value_hex "${value}")
+    if(NOT res MATCHES "${key_hex}0000(0000)?${value_hex}0000")
+        fail("the resource lacks ${key} = ${value}")
+    endif()
+endforeach()
+
+# Block "041104B0" and the translation 0x0411, 1200 (0x04B0).
+utf16le_hex(block_hex "041104B0")
+utf16le_hex(translation_hex "Translation")
+if(NOT res MATCHES "${block_hex}" OR NOT res MATCHES "${translation_hex}0000(0000)?1104b004")
+    fail("the resource is not marked Japanese, Unicode")
+endif()
+# VS_FIXEDFILEINFO: signature 0xFEEF04BD, struct version, then file and product version 1.0.0.0.
+if(NOT res MATCHES "bd04effe0000010000000100000000000000010000000000")
+    fail("the fixed file version is not 1,0,0,0")
+endif()
+# The icon: the image of morvelle.ico is in the resource as it is in the file.
+# Little-endian 32-bit number at byte offset of the hex dump.
+function(le32 variable hex offset)
+    math(EXPR at "${offset} * 2")
+    set(value "")
+    foreach(i 3 2 1 0)
+        math(EXPR byte_at "${at} + ${i} * 2")
+        string(SUBSTRING "${hex}" ${byte_at} 2 byte)
+        string(APPEND value "${byte}")
+    endforeach()
+    math(EXPR value "0x${value}")
+    set(${variable} ${value} PARENT_SCOPE)
+endfunction()
+file(READ "${ICO}" ico HEX)
+le32(image_size "${ico}" 14) # first directory entry: bytes in the image,
+le32(image_offset "${ico}" 18) # and where they start
+math(EXPR hex_offset "${image_offset} * 2")
+math(EXPR hex_size "${image_size} * 2")
+string(SUBSTRING "${ico}" ${hex_offset} ${hex_size} image)
+string(FIND "${res}" "${image}" at)
+if(at EQUAL -1 OR NOT res MATCHES "ffff0e00") # and a group icon (RT_GROUP_ICON) names it
+    fail("the resource lacks the program icon of ${ICO}")
+endif()
