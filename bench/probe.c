@@ -1,0 +1,261 @@
+/* Starts a program and watches its windows on the X server, for bench/run.
+ *
+ *   probe morvelle IDLE_SECONDS TITLE_POINTS -- program [args]
+ *   probe baseline 0 TITLE_POINTS -- program [args]
+ *
+ * TITLE_POINTS: "x,y,RRGGBB x,y,RRGGBB ..." in the title picture. A window
+ * counts as on the screen once all its points show the expected colour, read
+ * back from the X server, so it is what the user sees. Prints key=value lines:
+ *   title_ms        process start -> title picture on the screen
+ *   title_stay_ms   title on the screen -> title gone (morvelle)
+ *   idle_cpu_pct    CPU of all threads while the clover window waits (morvelle)
+ *   click_ms        click on a clover -> result picture on the screen (morvelle)
+ *   maxrss_kb       peak resident memory of the whole run
+ */
+#define _GNU_SOURCE
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#define TOLERANCE 24 /* per channel: JPEG decoders round differently */
+#define TIMEOUT_MS 20000.0
+
+struct point { int x, y; unsigned long rgb; };
+struct view { int width, height; int count; struct point points[8]; };
+
+static Display *display;
+static pid_t child;
+
+static double now_ms(void)
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+static void pause_ms(double ms)
+{
+    struct timespec t = { (time_t)(ms / 1000), (long)((ms - (time_t)(ms / 1000) * 1000) * 1e6) };
+    nanosleep(&t, NULL);
+}
+
+static int ignore_x_errors(Display *d, XErrorEvent *e) { (void)d; (void)e; return 0; }
+
+static void die(const char *what)
+{
+    fprintf(stderr, "probe: %s\n", what);
+    if (child > 0)
+        kill(child, SIGKILL);
+    exit(1);
+}
+
+/* A viewable window of the child with the given size, searched depth first. */
+static Window find_window(Window w, int width, int height)
+{
+    static Atom pid_atom;
+    if (!pid_atom)
+        pid_atom = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type; int format; unsigned long n, after; unsigned char *data = NULL;
+    if (XGetWindowProperty(display, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) == Success
+        && data && n == 1 && *(unsigned long *)data == (unsigned long)child) {
+        XFree(data);
+        XWindowAttributes a;
+        if (XGetWindowAttributes(display, w, &a) && a.map_state == IsViewable && a.width == width && a.height == height)
+            return w;
+    } else if (data) {
+        XFree(data);
+    }
+    Window root, parent, *children = NULL; unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(display, w, &root, &parent, &children, &count)) {
+        for (unsigned int i = count; i-- > 0 && !found;)
+            found = find_window(children[i], width, height);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+static int shows(Window w, const struct view *v)
+{
+    for (int i = 0; i < v->count; ++i) {
+        XImage *image = XGetImage(display, w, v->points[i].x, v->points[i].y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return 0;
+        unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        const unsigned long want = v->points[i].rgb;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            if (labs((long)((pixel >> shift) & 0xff) - (long)((want >> shift) & 0xff)) > TOLERANCE)
+                return 0;
+        }
+    }
+    return 1;
+}
+
+/* Polls every millisecond until the window shows; returns it and the time. */
+static Window wait_shown(const struct view *v, double *when)
+{
+    const double start = now_ms();
+    Window w = 0;
+    while (now_ms() - start < TIMEOUT_MS) {
+        if (!w)
+            w = find_window(DefaultRootWindow(display), v->width, v->height);
+        if (w && shows(w, v)) {
+            *when = now_ms();
+            return w;
+        }
+        if (w) { /* gone again? look anew next time */
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(display, w, &a) || a.map_state != IsViewable)
+                w = 0;
+        }
+        pause_ms(1);
+    }
+    die("a window did not show in time");
+    return 0;
+}
+
+static double wait_gone(Window w)
+{
+    const double start = now_ms();
+    while (now_ms() - start < TIMEOUT_MS) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(display, w, &a) || a.map_state != IsViewable)
+            return now_ms();
+        pause_ms(1);
+    }
+    die("the title did not go");
+    return 0;
+}
+
+/* CPU time of all the child's threads, in ms, from the scheduler's own count. */
+static double cpu_ms(void)
+{
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/task", child);
+    DIR *tasks = opendir(path);
+    if (!tasks)
+        die("cannot read /proc/PID/task");
+    double total = 0;
+    struct dirent *entry;
+    while ((entry = readdir(tasks))) {
+        if (entry->d_name[0] == '.')
+            continue;
+        char file[128];
+        snprintf(file, sizeof file, "/proc/%d/task/%s/schedstat", child, entry->d_name);
+        FILE *f = fopen(file, "r");
+        unsigned long long ns = 0;
+        if (f) {
+            if (fscanf(f, "%llu", &ns) != 1)
+                ns = 0;
+            fclose(f);
+        }
+        total += ns / 1e6;
+    }
+    closedir(tasks);
+    return total;
+}
+
+static void click(Window w, int x, int y, double *when)
+{
+    Window ignored; int rx, ry;
+    XTranslateCoordinates(display, w, DefaultRootWindow(display), x, y, &rx, &ry, &ignored);
+    XTestFakeMotionEvent(display, -1, rx, ry, CurrentTime);
+    XSync(display, False);
+    pause_ms(300); /* the hover repaint is not part of the click */
+    *when = now_ms();
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+}
+
+static void parse_points(struct view *v, const char *text)
+{
+    const char *p = text;
+    int used;
+    while (v->count < 8 && sscanf(p, " %d,%d,%lx%n", &v->points[v->count].x, &v->points[v->count].y,
+                                  &v->points[v->count].rgb, &used) == 3) {
+        ++v->count;
+        p += used;
+    }
+    if (!v->count)
+        die("no title points");
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 6 || strcmp(argv[4], "--") != 0) {
+        fprintf(stderr, "usage: probe morvelle|baseline IDLE_SECONDS \"x,y,RRGGBB ...\" -- program [args]\n");
+        return 2;
+    }
+    const int full_run = strcmp(argv[1], "morvelle") == 0;
+    const double idle_seconds = atof(argv[2]);
+    struct view title = { 200, 199, 0, {{0}} };
+    parse_points(&title, argv[3]);
+    if (!full_run)
+        title.height = 200; /* the baseline shows the whole picture */
+    /* Light-blue background right of the clovers, the white face of clover 2. */
+    const struct view clover = { 305, 278, 2, {{300, 110, 0xA7CAF0}, {110, 20, 0xFFFFFF}} };
+    /* Two points of the plain pink that every rank picture has inside the box. */
+    const struct view result = { 306, 280, 2, {{24, 72, 0xFFB9FF}, {280, 196, 0xFFB9FF}} };
+
+    display = XOpenDisplay(NULL);
+    if (!display)
+        die("cannot open the display");
+    XSetErrorHandler(ignore_x_errors);
+    int event, error, major, minor;
+    if (full_run && !XTestQueryExtension(display, &event, &error, &major, &minor))
+        die("the X server has no XTEST");
+
+    const double start = now_ms();
+    child = fork();
+    if (child == 0) {
+        execvp(argv[5], argv + 5);
+        _exit(127);
+    }
+    double shown, gone, clicked, result_shown;
+    Window w = wait_shown(&title, &shown);
+    printf("title_ms=%.1f\n", shown - start);
+
+    if (full_run) {
+        gone = wait_gone(w);
+        printf("title_stay_ms=%.1f\n", gone - shown);
+        w = wait_shown(&clover, &shown);
+        pause_ms(500); /* let start-up settle; then only the roll timer runs */
+        const double cpu_before = cpu_ms(), wall_before = now_ms();
+        pause_ms(idle_seconds * 1000);
+        const double cpu = cpu_ms() - cpu_before, wall = now_ms() - wall_before;
+        printf("idle_cpu_pct=%.3f\n", 100.0 * cpu / wall);
+        click(w, 52, 56, &clicked);
+        w = wait_shown(&result, &result_shown);
+        printf("click_ms=%.1f\n", result_shown - clicked);
+        click(w, 156, 256, &clicked); /* 終了 */
+    } else {
+        pause_ms(300);
+        kill(child, SIGTERM);
+    }
+
+    int status;
+    struct rusage usage;
+    const double deadline = now_ms() + TIMEOUT_MS;
+    pid_t done;
+    while ((done = wait4(child, &status, WNOHANG, &usage)) == 0 && now_ms() < deadline)
+        pause_ms(5);
+    if (done != child)
+        die("the program did not end");
+    printf("maxrss_kb=%ld\n", usage.ru_maxrss);
+    XCloseDisplay(display);
+    return 0;
+}
