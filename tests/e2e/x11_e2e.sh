@@ -1,0 +1,438 @@
+#!/usr/bin/env bash
+# The built program on a virtual X server with openbox, driven only from
+# outside as a person would: the mouse, the keyboard, the window manager.
+#
+# usage: x11_e2e.sh CASE MORVELLE XCLIENT ASSETS SHOTS
+#   CASE      mouse | keyboard | keypad | close | restart | doubleclick
+#   XCLIENT   the xclient helper (WM_DELETE_WINDOW, _NET_WM_PING)
+#   ASSETS    the folder of the rank pictures, to tell which one is shown
+#   SHOTS     where the screenshots go, kept for a look after a failure
+set -euo pipefail
+
+test_case=$1 morvelle=$2 xclient=$3 assets=$4 shots=$5
+bound=60 # seconds: the limit for anything awaited; a loaded machine still passes
+
+work=$(mktemp -d)
+started=() # every process started here, ended by its id on the way out
+shot_number=0
+mkdir -p "$shots"
+rm -f "$shots/$test_case"-*.png
+
+cleanup() {
+    local status=$? i pid
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        pid=${started[i]}
+        kill "$pid" 2>/dev/null || continue
+        for _ in $(seq 50); do gone "$pid" && break; sleep 0.1; done
+        gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL [$test_case]: $*" >&2
+    local file
+    file=$(shot failure 2>/dev/null) && echo "screen at the failure: $file" >&2
+    exit 1
+}
+
+note() { echo "[$test_case] $*"; }
+
+# An exited child stays a zombie until waited for; that counts as gone.
+gone() {
+    [ ! -e "/proc/$1" ] && return 0
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    stat=${stat##*) }
+    [ "${stat:0:1}" = Z ]
+}
+
+# wait_until DESCRIPTION COMMAND...: polls until COMMAND succeeds, at most $bound s.
+wait_until() {
+    local what=$1 deadline=$((SECONDS + bound))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "waited $bound s for $what"
+        sleep 0.05
+    done
+}
+
+# --- The display -----------------------------------------------------------
+
+start_display() {
+    exec {fd}>"$work/display"
+    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    started+=($!)
+    exec {fd}>&-
+    wait_until "Xvfb to announce its display" test -s "$work/display"
+    DISPLAY=":$(head -n1 "$work/display")"
+    export DISPLAY
+    # openbox with its stock configuration, keeping its files out of the user's home.
+    export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
+    mkdir -p "$HOME"
+    openbox --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
+    started+=($!)
+    wait_until "openbox to manage the screen" wm_running
+}
+
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# --- The program -----------------------------------------------------------
+
+# A runtime folder of its own, so no other run's instance counts as a previous one.
+runtime_dir=$work/runtime
+mkdir -m 0700 "$runtime_dir"
+runs=0
+
+# start_morvelle: starts the program; its id in $pid, output in $out.
+start_morvelle() {
+    runs=$((runs + 1))
+    out=$work/morvelle-$runs
+    XDG_RUNTIME_DIR=$runtime_dir LANG=C.UTF-8 "$morvelle" >"$out.stdout" 2>"$out.stderr" &
+    pid=$!
+    started+=("$pid")
+}
+
+# expect_exit PID STATUS: the process ends with STATUS, having printed nothing.
+expect_exit() {
+    local pid=$1 expected=$2 status=0
+    wait_until "process $pid to end" gone "$pid"
+    wait "$pid" || status=$?
+    [ "$status" -eq "$expected" ] || fail "process $pid ended with status $status, expected $expected"
+    local file
+    for file in "$work"/morvelle-*.std*; do
+        [ -s "$file" ] && fail "the program printed to $(basename "$file"): $(head -c 400 "$file")"
+    done
+    return 0
+}
+
+# The visible windows of a process, one id a line.
+visible_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null || true; }
+
+# have_one_new_window PID OLD: exactly one window of PID shows and it is not OLD;
+# its id goes to $window.
+have_one_new_window() {
+    local list
+    list=$(visible_windows "$1")
+    [ -n "$list" ] && [ "$(wc -l <<<"$list")" -eq 1 ] && [ "$list" != "$2" ] || return 1
+    window=$list
+}
+
+# next_window PID OLD WHAT: waits for the next window; checks that it is the only one.
+next_window() {
+    wait_until "$3 (process $1 shows $(visible_windows "$1" | wc -l) window(s))" have_one_new_window "$1" "$2"
+}
+
+no_window_left() {
+    [ -z "$(visible_windows "$1")" ] || fail "process $1 ended but a window of it still shows"
+    local left
+    left=$(xdotool search --onlyvisible --name '^Morvelle$' 2>/dev/null || true)
+    [ -z "$left" ] || fail "a Morvelle window still shows: $left"
+}
+
+# geometry WINDOW: "x y width height" of the client area on the screen.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                             /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+expect_size() {
+    local x y w h
+    read -r x y w h < <(geometry "$1")
+    [ "$w"x"$h" = "$2" ] || fail "$3: client area ${w}x$h, expected $2"
+}
+
+# Frame extents that openbox put around a window: "left right top bottom".
+frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,; }
+
+# --- Pictures --------------------------------------------------------------
+
+# shot NAME: the whole screen as a person sees it; prints the file.
+shot() {
+    shot_number=$((shot_number + 1))
+    local file
+    file=$(printf '%s/%s-%02d-%s.png' "$shots" "$test_case" "$shot_number" "$1")
+    import -window root "$file"
+    echo "$file"
+}
+
+# client_picture WINDOW NAME: a screenshot cut to the window's client area.
+client_picture() {
+    local x y w h screen
+    read -r x y w h < <(geometry "$1")
+    screen=$(shot "$2")
+    convert "$screen" -crop "${w}x$h+$x+$y" +repage "$work/$2.png"
+    echo "$work/$2.png"
+}
+
+# expect_colour PICTURE X Y #RRGGBB WHAT: the pixel is the colour, within 12 of 255 a channel.
+expect_colour() {
+    local picture=$1 x=$2 y=$3 colour=$4 actual
+    actual=$(convert "$picture" -format "%[fx:int(255*p{$x,$y}.r+.5)] %[fx:int(255*p{$x,$y}.g+.5)] %[fx:int(255*p{$x,$y}.b+.5)]" info:)
+    local r g b
+    read -r r g b <<<"$actual"
+    local er=$((16#${colour:1:2})) eg=$((16#${colour:3:2})) eb=$((16#${colour:5:2}))
+    local d
+    for d in $((r - er)) $((g - eg)) $((b - eb)); do
+        [ "${d#-}" -le 12 ] || fail "$5: pixel ($x,$y) is rgb($r,$g,$b), expected $colour"
+    done
+}
+
+# share PICTURE GEOMETRY #RRGGBB TOLERANCE: the part (0 to 1) of the region's
+# pixels within TOLERANCE (0 to 1, each channel) of the colour.
+share() {
+    local c=$3
+    local r g b
+    r=$(awk "BEGIN {print $((16#${c:1:2})) / 255}") g=$(awk "BEGIN {print $((16#${c:3:2})) / 255}")
+    b=$(awk "BEGIN {print $((16#${c:5:2})) / 255}")
+    convert "$1" -crop "$2" +repage \
+        -fx "abs(r-$r) <= $4 && abs(g-$g) <= $4 && abs(b-$b) <= $4" -format '%[fx:mean]' info:
+}
+
+# expect_share PICTURE GEOMETRY #RRGGBB TOLERANCE MIN MAX WHAT
+expect_share() {
+    local part
+    part=$(share "$1" "$2" "$3" "$4")
+    awk "BEGIN {exit !($part >= $5 && $part <= $6)}" \
+        || fail "$7: $part of region $2 is near $3, expected $5 to $6"
+}
+
+light_blue='#A7CAF0'
+
+check_title() {
+    local title=$1
+    expect_size "$title" 200x199 "title window"
+    # A splash screen: openbox gives it no frame and a task bar leaves it out by its type.
+    [ "$(frame_extents "$title")" = "0 0 0 0" ] || fail "title window has a frame: $(frame_extents "$title")"
+    local types
+    types=$(xprop -id "$title" _NET_WM_WINDOW_TYPE)
+    [[ $types == *"= _NET_WM_WINDOW_TYPE_SPLASH"* ]] || fail "title window's preferred type is not splash: $types"
+    local picture
+    picture=$(client_picture "$title" title)
+    expect_colour "$picture" 2 2 "$light_blue" "title field, top left"
+    expect_colour "$picture" 197 196 "$light_blue" "title field, bottom right"
+    expect_share "$picture" 200x100+0+0 '#FD399E' 0.2 0.03 1 "pink lettering in the title's upper half"
+    expect_share "$picture" 200x99+0+100 '#46A13F' 0.2 0.03 1 "green clovers in the title's lower half"
+    expect_share "$picture" 200x99+0+100 '#FD399E' 0.2 0 0.005 "no lettering in the title's lower half"
+}
+
+check_clover_window() {
+    local main=$1
+    expect_size "$main" 305x278 "clover window"
+    local left right top bottom
+    read -r left right top bottom < <(frame_extents "$main")
+    [ "$top" -gt 0 ] || fail "clover window has no title bar (frame $left $right $top $bottom)"
+    local picture
+    picture=$(client_picture "$main" clover)
+    local point
+    for point in "2 2" "100 50" "298 105" "2 270" "302 275"; do
+        # shellcheck disable=SC2086
+        expect_colour "$picture" $point "$light_blue" "clover window background"
+    done
+    local x y
+    for point in "8 8" "104 8" "200 8" "56 112" "152 112"; do
+        read -r x y <<<"$point"
+        expect_colour "$picture" $((x + 12)) $((y + 50)) '#FFFFFF' "face of the clover button at $point"
+        expect_colour "$picture" $((x + 77)) $((y + 50)) '#FFFFFF' "face of the clover button at $point"
+        expect_share "$picture" 45x60+$((x + 22))+$((y + 5)) '#47A140' 0.25 0.05 1 "clover on the button at $point"
+    done
+    expect_share "$picture" 305x57+0+216 '#008000' 0.2 0.02 0.6 "green caption text"
+}
+
+# check_result WINDOW: the result window shows one of the five rank pictures; prints its rank.
+check_result() {
+    local kekka=$1
+    expect_size "$kekka" 306x280 "result window"
+    local picture
+    picture=$(client_picture "$kekka" result)
+    expect_colour "$picture" 2 2 "$light_blue" "result window background"
+    expect_colour "$picture" 303 277 "$light_blue" "result window background"
+    expect_share "$picture" 185x33+64+16 '#FF0000' 0.15 0.03 0.6 "red heading"
+    # The inside of the picture box starts inside its 2-pixel frame, at (18, 66).
+    local inside=269x165+18+66
+    convert "$picture" -crop "$inside" +repage "$work/inside.png"
+    local p
+    for p in "2 140" "266 5" "266 160" "2 5"; do
+        # shellcheck disable=SC2086
+        expect_colour "$work/inside.png" $p '#FFB9FF' "pink of the rank picture"
+    done
+    expect_share "$work/inside.png" 269x84+0+17 '#5FADF5' 0.15 0.03 0.8 "blue rank lettering"
+    expect_share "$work/inside.png" 257x41+8+112 '#000000' 0.3 0.01 0.6 "message text"
+    # Which picture: the band above the message against each rank's own picture.
+    convert "$work/inside.png" -crop 269x108+0+0 +repage "$work/band.png"
+    local rank best=0 best_error=1 error errors=""
+    for rank in 1 2 3 4 5; do
+        convert "$assets/rank$rank.jpg" -crop 269x108+0+0 +repage "$work/rank$rank.png"
+        # compare prints "absolute (normalised)" and fails when the pictures differ.
+        error=$(compare -metric RMSE "$work/rank$rank.png" "$work/band.png" null: 2>&1 || true)
+        error=$(sed -n 's/^[0-9.e+-]* (\([0-9.e+-]*\))$/\1/p' <<<"$error")
+        [ -n "$error" ] || fail "compare could not measure the rank picture $rank"
+        errors+=" $rank:$error"
+        if awk "BEGIN {exit !($error < $best_error)}"; then best=$rank best_error=$error; fi
+    done
+    awk "BEGIN {exit !($best_error < 0.05)}" || fail "the picture box shows none of the rank pictures (RMSE$errors)"
+    echo "$best"
+}
+
+# --- Input -----------------------------------------------------------------
+
+# click_client WINDOW X Y [REPEAT]: a real click at a point of the client area.
+click_client() {
+    local x y w h
+    read -r x y w h < <(geometry "$1")
+    xdotool mousemove --sync $((x + $2)) $((y + $3))
+    xdotool click --repeat "${4:-1}" --delay 40 1
+}
+
+# The program has handled every event sent before this.
+settled() { "$xclient" ping "$1" "$bound" || fail "window $1 does not answer"; }
+
+focused_on() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# --- One run ---------------------------------------------------------------
+
+# run_to_clover_window: starts the program, checks the title and waits for the
+# clover window, which comes by itself; sets $title and $main.
+run_to_clover_window() {
+    start_morvelle
+    next_window "$pid" "" "the title window"
+    title=$window
+    check_title "$title"
+    next_window "$pid" "$title" "the clover window after the title"
+    main=$window
+    check_clover_window "$main"
+}
+
+start_display
+
+case $test_case in
+mouse)
+    start_morvelle
+    next_window "$pid" "" "the title window"
+    title=$window
+    check_title "$title"
+    # A click on the title does nothing; the point lies over the clover window's
+    # background too, should the title be gone by then.
+    click_client "$title" 100 3
+    next_window "$pid" "$title" "the clover window after the title"
+    main=$window
+    check_clover_window "$main"
+    first=$pid
+    before=$(client_picture "$main" clover-before)
+    note "a second start ends at once and leaves the first alone"
+    start_morvelle
+    expect_exit "$pid" 0
+    gone "$first" && fail "the first instance ended with the second"
+    [ "$(visible_windows "$first")" = "$main" ] || fail "the first instance's windows changed"
+    same_picture() {
+        local after
+        after=$(client_picture "$main" clover-after)
+        [ "$(compare -metric AE -fuzz 2% "$before" "$after" null: 2>&1)" = 0 ]
+    }
+    wait_until "the first instance's clover window to look as before" same_picture
+    note "a click on a clover shows the result"
+    click_client "$main" $((104 + 44)) $((8 + 48))
+    next_window "$first" "$main" "the result window after a click"
+    rank=$(check_result "$window")
+    note "rank $rank shown"
+    click_client "$window" $((96 + 60)) $((240 + 16))
+    expect_exit "$first" 0
+    no_window_left "$first"
+    ;;
+keyboard | keypad)
+    # The focused first clover, then the focused end button: Space and Return both
+    # press, and so does the keypad's Enter.
+    key_pairs=("space Return" "Return space")
+    [ "$test_case" = keypad ] && key_pairs=("KP_Enter KP_Enter")
+    for keys in "${key_pairs[@]}"; do
+        read -r choose finish <<<"$keys"
+        note "keys: $choose, then $finish"
+        run_to_clover_window
+        wait_until "the clover window to have the keyboard focus" focused_on "$main"
+        xdotool key "$choose"
+        next_window "$pid" "$main" "the result window after $choose"
+        kekka=$window
+        check_result "$kekka" >/dev/null
+        wait_until "the result window to have the keyboard focus" focused_on "$kekka"
+        settled "$kekka" # the key that chose has been let go, and ended nothing
+        gone "$pid" && fail "the key that chose a clover also ended the program"
+        xdotool key "$finish"
+        expect_exit "$pid" 0
+        no_window_left "$pid"
+    done
+    ;;
+close)
+    # The window manager's close on each window. openbox offers none for a splash
+    # screen, so the title gets WM_DELETE_WINDOW as a task bar or another WM sends it.
+    for target in title main result; do
+        note "closing the $target window"
+        if [ "$target" = title ]; then
+            # Before the title's own second is up; too late, and the try is repeated.
+            closed=""
+            for attempt in 1 2 3; do
+                start_morvelle
+                next_window "$pid" "" "the title window"
+                "$xclient" delete "$window"
+                title=$window
+                ended_or_moved_on() { gone "$pid" || have_one_new_window "$pid" "$title"; }
+                wait_until "the program to end or show its clover window" ended_or_moved_on
+                if gone "$pid"; then closed=yes && break; fi
+                note "attempt $attempt: the title's second was up before the close arrived"
+                kill "$pid"
+                wait "$pid" || true
+            done
+            [ -n "$closed" ] || fail "closing the title window never ended the program"
+        else
+            run_to_clover_window
+            window=$main
+            if [ "$target" = result ]; then
+                click_client "$main" $((8 + 44)) $((8 + 48))
+                next_window "$pid" "$main" "the result window"
+            fi
+            wait_until "the $target window to have the keyboard focus" focused_on "$window"
+            xdotool key alt+F4 # openbox's close
+        fi
+        expect_exit "$pid" 0
+        no_window_left "$pid"
+    done
+    ;;
+restart)
+    run_to_clover_window
+    note "SIGKILL, then a new start"
+    kill -KILL "$pid"
+    expect_exit "$pid" 137
+    run_to_clover_window
+    click_client "$main" $((152 + 44)) $((112 + 48))
+    next_window "$pid" "$main" "the result window"
+    check_result "$window" >/dev/null
+    click_client "$window" $((96 + 60)) $((240 + 16))
+    expect_exit "$pid" 0
+    no_window_left "$pid"
+    ;;
+doubleclick)
+    run_to_clover_window
+    click_client "$main" $((200 + 44)) $((8 + 48)) 2
+    next_window "$pid" "$main" "the result window after a double click"
+    kekka=$window
+    settled "$kekka" # the second click has been handled too
+    all=$(xdotool search --pid "$pid" 2>/dev/null || true)
+    results=0
+    for w in $all; do
+        read -r _ _ width height < <(geometry "$w")
+        [ "${width}x$height" = 306x280 ] && results=$((results + 1))
+    done
+    [ "$results" -eq 1 ] || fail "a double click made $results result windows"
+    [ "$(visible_windows "$pid")" = "$kekka" ] || fail "other windows show beside the result"
+    check_result "$kekka" >/dev/null
+    click_client "$kekka" $((96 + 60)) $((240 + 16))
+    expect_exit "$pid" 0
+    no_window_left "$pid"
+    ;;
+*)
+    fail "no such case: $test_case"
+    ;;
+esac
+note "passed"

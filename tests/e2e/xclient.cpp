@@ -1,0 +1,106 @@
+// What a window manager or task bar says to a client, for the X11 end-to-end runs:
+//   xclient delete WINDOW        ask the window to close (ICCCM WM_DELETE_WINDOW)
+//   xclient ping WINDOW SECONDS  _NET_WM_PING it and wait for the answer, which the
+//                                client sends only once every event before it is handled
+#include <xcb/xcb.h>
+
+#include <poll.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_client_message_event_t protocolMessage(xcb_connection_t *connection, xcb_window_t window,
+                                           xcb_atom_t protocol, uint32_t time)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom(connection, "WM_PROTOCOLS");
+    message.data.data32[0] = protocol;
+    message.data.data32[1] = time;
+    message.data.data32[2] = window;
+    return message;
+}
+
+void send(xcb_connection_t *connection, xcb_window_t window, const xcb_client_message_event_t &message)
+{
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+}
+
+int ping(xcb_connection_t *connection, xcb_window_t root, xcb_window_t window, int seconds)
+{
+    // The answer goes to the root window with a structure mask; listen for both kinds.
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    const xcb_atom_t netWmPing = atom(connection, "_NET_WM_PING");
+    const uint32_t stamp = static_cast<uint32_t>(::getpid()) | 0x40000000u; // ours, not a real server time
+    send(connection, window, protocolMessage(connection, window, netWmPing, stamp));
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
+    while (std::chrono::steady_clock::now() < deadline) {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+            bool answered = false;
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto *message = reinterpret_cast<xcb_client_message_event_t *>(event);
+                answered = message->window == root && message->data.data32[0] == netWmPing
+                    && message->data.data32[1] == stamp;
+            }
+            std::free(event);
+            if (answered)
+                return 0;
+        }
+        if (xcb_connection_has_error(connection))
+            return 1;
+        ::poll(&fd, 1, 100);
+    }
+    std::fprintf(stderr, "xclient: no answer to _NET_WM_PING from 0x%x in %d s\n", window, seconds);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const std::string command = argc > 2 ? argv[1] : "";
+    if (!(command == "delete" && argc == 3) && !(command == "ping" && argc == 4)) {
+        std::fprintf(stderr, "usage: xclient delete WINDOW | xclient ping WINDOW SECONDS\n");
+        return 2;
+    }
+    const auto window = static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0));
+    int screenNumber = 0;
+    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection)) {
+        std::fprintf(stderr, "xclient: cannot open the display\n");
+        return 1;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&screens);
+    const xcb_window_t root = screens.data->root;
+
+    int status = 0;
+    if (command == "delete")
+        send(connection, window, protocolMessage(connection, window, atom(connection, "WM_DELETE_WINDOW"), XCB_CURRENT_TIME));
+    else
+        status = ping(connection, root, window, std::atoi(argv[3]));
+    xcb_disconnect(connection);
+    return status;
+}
