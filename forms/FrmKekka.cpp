@@ -35,7 +35,7 @@ FrmKekka::FrmKekka()
     for (int i = 0; i < 5; ++i) {
         const auto rank = fortune::lookUp(i + 1);
         auto *holder = new runtime::ImageHolder(
-            QStringLiteral("Imgkekka"), runtime::picture(QStringLiteral("rank%1.jpg").arg(i + 1)), this);
+            QStringLiteral("Imgkekka"), QStringLiteral("rank%1.jpg").arg(i + 1), this);
         runtime::setArrayIndex(holder, i);
         holder->setAccessibleName(rank->lettering.toString());
         Imgkekka[static_cast<std::size_t>(i)] = holder;

@@ -1,5 +1,7 @@
 #include "runtime/Controls.h"
 
+#include "runtime/Pictures.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -94,12 +96,19 @@ void PictureButton::paintEvent(QPaintEvent *)
     }
 }
 
-ImageHolder::ImageHolder(const QString &name, const QPixmap &picture, QWidget *parent)
+ImageHolder::ImageHolder(const QString &name, const QString &pictureFile, QWidget *parent)
     : QWidget(parent)
-    , m_picture(picture)
+    , m_pictureFile(pictureFile)
 {
     setObjectName(name);
     hide();
+}
+
+const QPixmap &ImageHolder::picture() const
+{
+    if (m_picture.isNull())
+        m_picture = runtime::picture(m_pictureFile);
+    return m_picture;
 }
 
 class PictureBox::Inside final : public QWidget

@@ -44,16 +44,19 @@ private:
     QPixmap m_picture;
 };
 
-// A hidden holder of one picture, kept with its window.
+// A hidden holder of one of the program's pictures, kept with its window.
+// The picture is decoded when first asked for: a window may hold several
+// and show only one.
 class ImageHolder final : public QWidget
 {
     Q_OBJECT
 public:
-    ImageHolder(const QString &name, const QPixmap &picture, QWidget *parent);
-    const QPixmap &picture() const { return m_picture; }
+    ImageHolder(const QString &name, const QString &pictureFile, QWidget *parent);
+    const QPixmap &picture() const;
 
 private:
-    QPixmap m_picture;
+    QString m_pictureFile;
+    mutable QPixmap m_picture;
 };
 
 // A box with a sunken frame. It shows its picture from the top-left corner of
