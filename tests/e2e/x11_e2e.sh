@@ -290,6 +290,12 @@ click_client() {
 # The program has handled every event sent before this.
 settled() { "$xclient" ping "$1" "$bound" || fail "window $1 does not answer"; }
 
+# title_made PID: the program's first window exists, mapped or not; its id goes to $window.
+title_made() {
+    window=$(xdotool search --all --pid "$1" --name '^Morvelle$' 2>/dev/null | head -n1)
+    [ -n "$window" ]
+}
+
 focused_on() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 # --- One run ---------------------------------------------------------------
@@ -370,11 +376,13 @@ close)
     for target in title main result; do
         note "closing the $target window"
         if [ "$target" = title ]; then
-            # Before the title's own second is up; too late, and the try is repeated.
+            # It must come before the title's own second is up, so it goes as soon as
+            # the window exists; on a busy machine that may still be too late, and
+            # the try is repeated. A close that is ignored fails every time.
             closed=""
-            for attempt in 1 2 3; do
+            for attempt in 1 2 3 4 5; do
                 start_morvelle
-                next_window "$pid" "" "the title window"
+                wait_until "the title window to be made" title_made "$pid"
                 "$xclient" delete "$window"
                 title=$window
                 ended_or_moved_on() { gone "$pid" || have_one_new_window "$pid" "$title"; }
