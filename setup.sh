@@ -9,7 +9,7 @@ cd "$(dirname "$(readlink -f "$0")")"
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-wayland fonts-ipafont-gothic)
 # To test: a virtual X server with a window manager driven from outside, a
 # headless Wayland compositor, picture sampling, and the packaging checkers.
-test_packages=(xvfb xauth openbox xdotool x11-utils imagemagick weston
+test_packages=(xvfb xauth openbox xdotool x11-utils libxcb1-dev imagemagick weston
                desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64)
 
 install_packages() {

@@ -37,7 +37,8 @@ PushButton::PushButton(const QString &name, const QString &caption, QWidget *par
 void PushButton::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && event->modifiers() == Qt::NoModifier) {
+    // The keypad's Enter comes marked as a keypad key; it is Enter all the same.
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         // A held Enter must not click again, nor reach the next window's button.
         if (!event->isAutoRepeat())
             click();

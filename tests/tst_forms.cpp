@@ -344,15 +344,17 @@ private slots:
     void keysPressTheFocusedClover_data()
     {
         QTest::addColumn<int>("key");
-        QTest::newRow("Space") << int(Qt::Key_Space);
-        QTest::newRow("Return") << int(Qt::Key_Return);
-        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
     }
     void keysPressTheFocusedClover()
     {
         QFETCH(int, key);
+        QFETCH(int, modifiers);
         FrmMain &main = m_program->show<FrmMain>();
-        QTest::keyClick(main.focusWidget(), Qt::Key(key));
+        QTest::keyClick(main.focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(loadedCount<FrmKekka>(*m_program), 1);
     }
 
