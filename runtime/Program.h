@@ -34,11 +34,18 @@ public:
     void end();
     bool hasEnded() const { return m_ended; }
 
+    // The loaded window of type F, or null.
+    template <class F>
+    F *loaded() const
+    {
+        return static_cast<F *>(loadedForm(F::staticMetaObject));
+    }
+
     // Shows the window of type F, building and loading it first if it is not loaded.
     template <class F>
     F &show()
     {
-        auto *form = static_cast<F *>(loadedForm(F::staticMetaObject));
+        F *form = loaded<F>();
         if (!form)
             form = static_cast<F *>(load(new F));
         showLoaded(form);

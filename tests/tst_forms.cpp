@@ -46,16 +46,6 @@ float numberForRank(int rank)
 }
 
 template <class F>
-F *loaded(const runtime::Program &program)
-{
-    for (runtime::Form *form : program.loadedForms()) {
-        if (auto *found = qobject_cast<F *>(form))
-            return found;
-    }
-    return nullptr;
-}
-
-template <class F>
 int loadedCount(const runtime::Program &program)
 {
     int count = 0;
@@ -267,7 +257,7 @@ private slots:
         QPointer<FrmTitle> title = &m_program->show<FrmTitle>();
         QCOMPARE(title->Timer1->interval(), 1000);
         QVERIFY(title->Timer1->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(loaded<FrmMain>(*m_program), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_program->loaded<FrmMain>(), 10000);
         betweenHandlers();
         QVERIFY(title.isNull());
         QCOMPARE(loadedCount<FrmMain>(*m_program), 1);
@@ -302,7 +292,7 @@ private slots:
 
         QVERIFY(!main->isLoaded());
         QVERIFY(!main->Timer1->isEnabled());
-        FrmKekka *kekka = loaded<FrmKekka>(*m_program);
+        FrmKekka *kekka = m_program->loaded<FrmKekka>();
         QVERIFY(kekka);
         QVERIFY(kekka->isVisible());
         const auto fortune = fortune::lookUp(rank);
@@ -327,7 +317,7 @@ private slots:
         QTest::mouseClick(main.Cmd1[2], Qt::LeftButton);
         QTest::qWait(300); // three ticks' time
         QCOMPARE(m_random->draws, drawsAtClick);
-        QCOMPARE(loaded<FrmKekka>(*m_program)->LblMessage->text(), fortune::lookUp(2)->message.toString());
+        QCOMPARE(m_program->loaded<FrmKekka>()->LblMessage->text(), fortune::lookUp(2)->message.toString());
     }
 
     void aClickAtOnceStillFindsAFortune()
@@ -335,7 +325,7 @@ private slots:
         // Before the first tick: the window's load has drawn already.
         FrmMain &main = m_program->show<FrmMain>();
         QTest::mouseClick(main.Cmd1[0], Qt::LeftButton);
-        FrmKekka *kekka = loaded<FrmKekka>(*m_program);
+        FrmKekka *kekka = m_program->loaded<FrmKekka>();
         QVERIFY(kekka);
         QCOMPARE(kekka->LblMessage->text(), fortune::lookUp(1)->message.toString());
         QVERIFY(!kekka->PicKekka->picture().isNull());
@@ -368,7 +358,7 @@ private slots:
         QCOMPARE(loadedCount<FrmKekka>(*m_program), 1);
 
         // A held Enter: its repeats reach the result window's end button and must not press it.
-        FrmKekka *kekka = loaded<FrmKekka>(*m_program);
+        FrmKekka *kekka = m_program->loaded<FrmKekka>();
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
         QCoreApplication::sendEvent(kekka->CmdEnd, &repeat);
         betweenHandlers();

@@ -19,15 +19,6 @@ namespace {
 
 constexpr int bound = 60000; // ms: generous, so a loaded machine passes too
 
-template <class F>
-F *loaded(const runtime::Program &program)
-{
-    for (runtime::Form *form : program.loadedForms()) {
-        if (auto *found = qobject_cast<F *>(form))
-            return found;
-    }
-    return nullptr;
-}
 
 bool near(QRgb actual, QRgb expected, int tolerance)
 {
@@ -60,7 +51,7 @@ private:
         m_program = std::make_unique<runtime::Program>();
         Module1::Main();
         QVERIFY(!m_program->hasEnded());
-        FrmTitle *title = loaded<FrmTitle>(*m_program);
+        FrmTitle *title = m_program->loaded<FrmTitle>();
         QVERIFY(title);
         QVERIFY(QTest::qWaitForWindowExposed(title, bound));
     }
@@ -68,7 +59,7 @@ private:
     FrmMain *waitForCloverWindow()
     {
         FrmMain *main = nullptr;
-        [&] { QTRY_VERIFY_WITH_TIMEOUT((main = loaded<FrmMain>(*m_program)), bound); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT((main = m_program->loaded<FrmMain>()), bound); }();
         if (main && !QTest::qWaitForWindowExposed(main, bound))
             return nullptr;
         return main;
@@ -95,7 +86,7 @@ private slots:
     void aWholeRun()
     {
         start();
-        QPointer<FrmTitle> title = loaded<FrmTitle>(*m_program);
+        QPointer<FrmTitle> title = m_program->loaded<FrmTitle>();
         QVERIFY(title->windowFlags().testFlag(Qt::FramelessWindowHint));
         QCOMPARE(title->windowType(), Qt::SplashScreen);
         QCOMPARE(title->windowHandle()->size(), QSize(200, 199));
@@ -116,7 +107,7 @@ private slots:
         QTest::mouseClick(main->Cmd1[3], Qt::LeftButton);
         const int rank = Module1::Unsei;
         QVERIFY2(rank >= 1 && rank <= 5, qPrintable(QString::number(rank)));
-        FrmKekka *kekka = loaded<FrmKekka>(*m_program);
+        FrmKekka *kekka = m_program->loaded<FrmKekka>();
         QVERIFY(kekka);
         QVERIFY(QTest::qWaitForWindowExposed(kekka, bound));
         QTRY_VERIFY_WITH_TIMEOUT(main.isNull(), bound);
@@ -148,14 +139,14 @@ private slots:
     {
         QFETCH(QString, window);
         start();
-        runtime::Form *target = loaded<FrmTitle>(*m_program);
+        runtime::Form *target = m_program->loaded<FrmTitle>();
         if (window != u"FrmTitle") {
             FrmMain *main = waitForCloverWindow();
             QVERIFY(main);
             target = main;
             if (window == u"FrmKekka") {
                 QTest::keyClick(main->Cmd1[0], Qt::Key_Space);
-                target = loaded<FrmKekka>(*m_program);
+                target = m_program->loaded<FrmKekka>();
                 QVERIFY(target);
                 QVERIFY(QTest::qWaitForWindowExposed(target, bound));
             }
@@ -167,8 +158,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_program->hasEnded(), bound);
         // Destroyed with its timer: the title's tick cannot come any more.
         QTRY_VERIFY_WITH_TIMEOUT(closed.isNull(), bound);
-        QVERIFY(!loaded<FrmMain>(*m_program));
-        QVERIFY(!loaded<FrmKekka>(*m_program));
+        QVERIFY(!m_program->loaded<FrmMain>());
+        QVERIFY(!m_program->loaded<FrmKekka>());
         verifyEnded();
     }
 };
