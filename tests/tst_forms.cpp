@@ -7,6 +7,7 @@
 #include "runtime/Controls.h"
 #include "runtime/Program.h"
 #include "runtime/Timer.h"
+#include "tests/Colors.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -78,15 +79,12 @@ QRgb pixelAt(QWidget *widget, QPoint point)
 
 void verifyColor(QRgb actual, QRgb expected, int tolerance = 3)
 {
-    const bool near = qAbs(qRed(actual) - qRed(expected)) <= tolerance
-        && qAbs(qGreen(actual) - qGreen(expected)) <= tolerance
-        && qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
-    QVERIFY2(near, qPrintable(QStringLiteral("colour %1, expected %2")
-                                  .arg(QColor(actual).name(), QColor(expected).name())));
+    QVERIFY2(testcolors::near(actual, expected, tolerance),
+             qPrintable(QStringLiteral("colour %1, expected %2").arg(QColor(actual).name(), QColor(expected).name())));
 }
 
-constexpr QRgb lightBlue = qRgb(0xA7, 0xCA, 0xF0);
-constexpr QRgb pink = qRgb(0xFF, 0xB9, 0xFF);
+using testcolors::lightBlue;
+using testcolors::pink;
 
 } // namespace
 

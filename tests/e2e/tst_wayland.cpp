@@ -9,6 +9,7 @@
 #include "fortune/FortuneTable.h"
 #include "runtime/Controls.h"
 #include "runtime/Program.h"
+#include "tests/Colors.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -19,21 +20,15 @@ namespace {
 
 constexpr int bound = 60000; // ms: generous, so a loaded machine passes too
 
-
-bool near(QRgb actual, QRgb expected, int tolerance)
-{
-    return qAbs(qRed(actual) - qRed(expected)) <= tolerance && qAbs(qGreen(actual) - qGreen(expected)) <= tolerance
-        && qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
-}
-
 // The window as it was last drawn, at the size the compositor gave it.
 QImage drawn(QWidget *window)
 {
     return window->grab().toImage().scaled(window->size());
 }
 
-constexpr QRgb lightBlue = qRgb(0xA7, 0xCA, 0xF0);
-constexpr QRgb pink = qRgb(0xFF, 0xB9, 0xFF);
+using testcolors::lightBlue;
+using testcolors::near;
+using testcolors::pink;
 
 } // namespace
 
