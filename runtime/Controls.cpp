@@ -1,6 +1,7 @@
 #include "runtime/Controls.h"
 
 #include "runtime/Pictures.h"
+#include "runtime/Program.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -39,13 +40,24 @@ void PushButton::keyPressEvent(QKeyEvent *event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     // The keypad's Enter comes marked as a keypad key; it is Enter all the same.
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        // A held Enter must not click again, nor reach the next window's button.
-        if (!event->isAutoRepeat())
+        if (isNewPress(*event))
             click();
         event->accept();
         return;
     }
+    // Space clicks when it is let go, and only a button it has put down.
+    if (event->key() == Qt::Key_Space && !isNewPress(*event)) {
+        event->accept();
+        return;
+    }
     QPushButton::keyPressEvent(event);
+}
+
+bool PushButton::isNewPress(const QKeyEvent &event) const
+{
+    if (const Program *program = Program::instance())
+        return program->heldKeys().isNewPress(event, this);
+    return !event.isAutoRepeat();
 }
 
 PictureButton::PictureButton(const QString &name, const QString &caption, const QPixmap &picture,

@@ -19,7 +19,9 @@ public:
     void setTextColor(const QColor &color);
 };
 
-// A push button that Enter presses as well as Space; a held key clicks once.
+// A push button that Enter presses as well as Space. Only a new press of the
+// key works it: not a held key's repeats, nor a key that was already down
+// when its window was shown.
 class PushButton : public QPushButton
 {
     Q_OBJECT
@@ -28,6 +30,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool isNewPress(const QKeyEvent &event) const;
 };
 
 // A button with a white face showing a picture above its caption.

@@ -92,6 +92,8 @@ Form *Program::load(Form *form)
 
 void Program::showLoaded(Form *form)
 {
+    if (!form->isVisible())
+        m_heldKeys.windowShown(form);
     form->show();
     form->activateWindow();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/Form.h"
+#include "runtime/HeldKeys.h"
 #include "runtime/PreviousInstance.h"
 #include "runtime/RandomSource.h"
 
@@ -56,6 +57,10 @@ public:
 
     bool previousInstanceRunning();
 
+    // Which key presses are new to a window, so a key held over from the
+    // window before works none of its controls.
+    const HeldKeys &heldKeys() const { return m_heldKeys; }
+
     RandomSource &random() { return *m_random; }
     void setRandomSource(std::unique_ptr<RandomSource> source);
 
@@ -71,6 +76,7 @@ private:
     void endIfNoWindowLeft();
 
     std::unique_ptr<RandomSource> m_random;
+    HeldKeys m_heldKeys;
     InstanceClaim m_instanceClaim;
     bool m_ended = false;
 };

@@ -342,8 +342,66 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         FrmMain &main = m_program->show<FrmMain>();
-        QTest::keyClick(main.focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        // Through the window, as the window system delivers keys.
+        QTest::keyClick(main.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(loadedCount<FrmKekka>(*m_program), 1);
+    }
+
+    // A key held on the clover window, then let go and pressed anew. "Hold" and
+    // "again" are key events in window-system time (ms): P press, R release,
+    // lower case when marked as auto-repeat. Each goes to the window loaded at
+    // the time. After the hold the result window must still be open; the new
+    // press ends the run.
+    void aHeldKeyNeverWorksTheNextWindow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("hold");
+        QTest::addColumn<QString>("again");
+        const QString marked = QStringLiteral("P1000 r1660 p1660 r1700 p1700 r1740 p1740 R2000");
+        // On X11 the toolkit may miss that a pair is a repeat: same time, no mark.
+        const QString unmarked = QStringLiteral("P1000 R1660 P1660 R1700 P1700 R1740 P1740 R2000");
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Space)}) {
+            const char *name = key == Qt::Key_Return ? "Return" : "Space";
+            QTest::addRow("%s, repeats marked", name) << key << marked << "P2300 R2400";
+            QTest::addRow("%s, repeats unmarked", name) << key << unmarked << "P2300 R2400";
+            // Held on past the first pairs: a gap in the repeats is no new press.
+            QTest::addRow("%s, unmarked, paused", name)
+                << key << "P1000 R1660 P1660 R2900 P2900 R4100" << "P4400 R4500";
+        }
+        // The release went to another program while no window of ours had the
+        // focus: the next press is new all the same, and one is enough.
+        QTest::newRow("Return, release unseen") << int(Qt::Key_Return) << "P1000" << "P1500 R1600";
+        QTest::newRow("Return, released at once") << int(Qt::Key_Return) << "P1000 R1010" << "P1300 R1400";
+    }
+    void aHeldKeyNeverWorksTheNextWindow()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, hold);
+        QFETCH(QString, again);
+        m_program->show<FrmMain>();
+        const auto play = [&](const QString &script) {
+            for (const QString &step : script.split(u' ')) {
+                if (m_program->hasEnded())
+                    return; // the key that ended it is let go elsewhere
+                runtime::Form *window = m_program->loaded<FrmKekka>();
+                if (!window)
+                    window = m_program->loaded<FrmMain>();
+                QVERIFY2(window, qPrintable(QStringLiteral("no window left for %1").arg(step)));
+                const bool press = step[0].toUpper() == u'P';
+                QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier,
+                                key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"),
+                                step[0].isLower());
+                event.setTimestamp(step.mid(1).toULongLong());
+                QCoreApplication::sendEvent(window->windowHandle(), &event);
+                betweenHandlers();
+            }
+        };
+        play(hold);
+        QCOMPARE(loadedCount<FrmKekka>(*m_program), 1);
+        QCOMPARE(loadedCount<FrmMain>(*m_program), 0);
+        QVERIFY(!m_program->hasEnded());
+        play(again);
+        QVERIFY(m_program->hasEnded());
     }
 
     void doubleClickAndHeldKeysOpenOneResult()

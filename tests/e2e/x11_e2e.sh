@@ -3,7 +3,7 @@
 # outside as a person would: the mouse, the keyboard, the window manager.
 #
 # usage: x11_e2e.sh CASE MORVELLE XCLIENT ASSETS SHOTS
-#   CASE      mouse | keyboard | keypad | close | restart | doubleclick
+#   CASE      mouse | keyboard | keypad | held | close | restart | doubleclick
 #   XCLIENT   the xclient helper (WM_DELETE_WINDOW, _NET_WM_PING)
 #   ASSETS    the folder of the rank pictures, to tell which one is shown
 #   SHOTS     where the screenshots go, kept for a look after a failure
@@ -366,6 +366,31 @@ keyboard | keypad)
         settled "$kekka" # the key that chose has been let go, and ended nothing
         gone "$pid" && fail "the key that chose a clover also ended the program"
         xdotool key "$finish"
+        expect_exit "$pid" 0
+        no_window_left "$pid"
+    done
+    ;;
+held)
+    # A held key repeats, and on X11 a repeat may come as a release and a new
+    # press. The held key chooses a clover (at once, or when let go), but none
+    # of its repeats may work the result window's end button: only a new press.
+    for key in Return space; do
+        note "$key held for 2 s"
+        run_to_clover_window
+        wait_until "the clover window to have the keyboard focus" focused_on "$main"
+        xdotool keydown "$key"
+        sleep 2
+        xdotool keyup "$key"
+        result_or_end() { gone "$pid" || have_one_new_window "$pid" "$main"; }
+        wait_until "the result window after $key" result_or_end
+        gone "$pid" && fail "holding $key on a clover ended the program"
+        kekka=$window
+        check_result "$kekka" >/dev/null
+        settled "$kekka" # every repeat and the release have been handled
+        gone "$pid" && fail "holding $key on a clover ended the program"
+        [ "$(visible_windows "$pid")" = "$kekka" ] || fail "the result window went after $key was held"
+        wait_until "the result window to have the keyboard focus" focused_on "$kekka"
+        xdotool key "$key"
         expect_exit "$pid" 0
         no_window_left "$pid"
     done

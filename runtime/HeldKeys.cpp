@@ -1,0 +1,84 @@
+#include "runtime/HeldKeys.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace runtime {
+
+namespace {
+
+// The longest gap, in ms of the window system's clock, between the release
+// and the press of one auto-repeat. The X server gives both the same time;
+// a hand needs tens of milliseconds to let a key go and press it again.
+constexpr quint64 repeatPairGap = 5;
+
+} // namespace
+
+HeldKeys::HeldKeys(QObject *parent)
+    : QObject(parent)
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+HeldKeys::~HeldKeys()
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->removeEventFilter(this);
+}
+
+void HeldKeys::windowShown(const QWidget *window)
+{
+    if (!m_shownAt.contains(window))
+        connect(window, &QObject::destroyed, this, [this, window] { m_shownAt.remove(window); });
+    m_shownAt.insert(window, ++m_clock);
+}
+
+bool HeldKeys::isNewPress(const QKeyEvent &press, const QWidget *receiver) const
+{
+    if (press.isAutoRepeat())
+        return false;
+    const auto key = m_keys.constFind(press.key());
+    if (key == m_keys.cend() || !key->lastPressNew || key->pressTime != press.timestamp())
+        return false;
+    return key->pressedAt > m_shownAt.value(receiver->window(), 0);
+}
+
+bool HeldKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    // Each key event reaches its window first and is then handed on to a
+    // control (and maybe its parents): take it once, at the window.
+    if (watched->isWindowType()) {
+        if (event->type() == QEvent::KeyPress)
+            pressed(*static_cast<QKeyEvent *>(event));
+        else if (event->type() == QEvent::KeyRelease)
+            released(*static_cast<QKeyEvent *>(event));
+    }
+    return false;
+}
+
+void HeldKeys::pressed(const QKeyEvent &event)
+{
+    Key &key = m_keys[event.key()];
+    // A window system that gives no times cannot show a pair: every unmarked press is new.
+    const bool repeatPair = key.released && event.timestamp() != 0
+        && event.timestamp() - key.releaseTime <= repeatPairGap;
+    key.lastPressNew = !event.isAutoRepeat() && !repeatPair;
+    key.released = false;
+    key.pressTime = event.timestamp();
+    // Without a release seen before it, a press is still new: the release may
+    // have gone to another program's window while none of ours had the focus.
+    if (key.lastPressNew)
+        key.pressedAt = ++m_clock;
+}
+
+void HeldKeys::released(const QKeyEvent &event)
+{
+    if (event.isAutoRepeat())
+        return;
+    Key &key = m_keys[event.key()];
+    key.released = true;
+    key.releaseTime = event.timestamp();
+}
+
+} // namespace runtime
