@@ -1,40 +1,88 @@
 #include "runtime/PreviousInstance.h"
 
-#include <QByteArray>
-
 #include <cerrno>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace runtime {
 
 namespace {
 
-// A folder only this user can enter: ours, a real directory, no access for others.
-bool isPrivateDirectory(const QByteArray &path)
+constexpr char lockName[] = "morvelle.lock";
+
+// Closes a descriptor when it goes out of scope, unless it is taken.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+    int take() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+bool isOurs(int fd, mode_t type)
 {
     struct stat info {};
-    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)
-        && info.st_uid == ::geteuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    return ::fstat(fd, &info) == 0 && (info.st_mode & S_IFMT) == type && info.st_uid == ::geteuid();
+}
+
+// Opens the folder itself, not a link to it, if it is ours and closed to everyone else.
+int openPrivateFolder(const QByteArray &path)
+{
+    Descriptor folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder.get() < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(folder.get(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()
+        || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return -1;
+    return folder.take();
+}
+
+// The runtime folder, if set to an absolute path.
+QByteArray runtimeFolder()
+{
+    const QByteArray folder = qgetenv("XDG_RUNTIME_DIR");
+    return folder.startsWith('/') ? folder : QByteArray();
+}
+
+// The user's state folder; empty if there is no home to put it in.
+QByteArray stateFolder()
+{
+    const QByteArray state = qgetenv("XDG_STATE_HOME");
+    if (state.startsWith('/'))
+        return state;
+    QByteArray home = qgetenv("HOME");
+    if (!home.startsWith('/')) {
+        const passwd *account = ::getpwuid(::geteuid());
+        home = account && account->pw_dir ? QByteArray(account->pw_dir) : QByteArray();
+    }
+    return home.startsWith('/') ? home + "/.local/state" : QByteArray();
+}
+
+// Makes the folder and any missing parents, each new one for this user alone.
+void makeFolders(const QByteArray &path)
+{
+    for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1))
+        ::mkdir(path.left(slash).constData(), 0700);
+    ::mkdir(path.constData(), 0700);
 }
 
 } // namespace
-
-QString privateRuntimeDirectory()
-{
-    const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
-    if (!xdg.isEmpty() && isPrivateDirectory(xdg))
-        return QString::fromLocal8Bit(xdg);
-
-    // /tmp is shared: anyone may have made this name first, so trust it only if it is ours.
-    const QByteArray fallback = "/tmp/morvelle-" + QByteArray::number(::geteuid());
-    ::mkdir(fallback.constData(), 0700);
-    if (isPrivateDirectory(fallback))
-        return QString::fromLocal8Bit(fallback);
-    return {};
-}
 
 InstanceClaim::~InstanceClaim()
 {
@@ -46,22 +94,48 @@ bool InstanceClaim::heldElsewhere()
 {
     if (m_fd >= 0)
         return false;
+    m_lockFile.clear();
 
-    const QString directory = privateRuntimeDirectory();
-    if (directory.isEmpty())
-        return false; // nowhere safe to keep a claim: rather run than refuse to
-
-    const QByteArray path = (directory + QStringLiteral("/morvelle.lock")).toLocal8Bit();
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        m_fd = fd;
-        return false;
+    if (const QByteArray runtime = runtimeFolder(); !runtime.isEmpty()) {
+        const Outcome outcome = tryFolder(runtime);
+        if (outcome != Outcome::Unusable)
+            return outcome == Outcome::Held;
     }
-    const bool held = errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
+    if (const QByteArray state = stateFolder(); !state.isEmpty()) {
+        const QByteArray folder = state + "/morvelle";
+        makeFolders(folder);
+        const Outcome outcome = tryFolder(folder);
+        if (outcome != Outcome::Unusable)
+            return outcome == Outcome::Held;
+    }
+    return false; // nowhere to keep a claim: rather run than refuse to
+}
+
+InstanceClaim::Outcome InstanceClaim::tryFolder(const QByteArray &path)
+{
+    const Descriptor folder(openPrivateFolder(path));
+    if (folder.get() < 0)
+        return Outcome::Unusable;
+
+    // Not blocking, should the name be a pipe; the type is checked right after.
+    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::openat(folder.get(), lockName, O_RDWR | O_CREAT | flags, 0600);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ENOSPC || errno == EDQUOT))
+        fd = ::openat(folder.get(), lockName, O_RDONLY | flags); // a read descriptor locks too
+    Descriptor lock(fd);
+    if (lock.get() < 0 || !isOurs(lock.get(), S_IFREG))
+        return Outcome::Unusable;
+
+    const QByteArray file = path + '/' + lockName;
+    if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
+        m_fd = lock.take();
+        m_lockFile = file;
+        return Outcome::Claimed;
+    }
+    if (errno != EWOULDBLOCK)
+        return Outcome::Unusable;
+    m_lockFile = file;
+    return Outcome::Held;
 }
 
 } // namespace runtime

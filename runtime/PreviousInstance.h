@@ -1,12 +1,30 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 
 namespace runtime {
 
-// One user's claim to run the program. The claim is a lock on a file in the
-// user's private runtime directory: the kernel drops it when the process
-// ends, however it ends, and another user can neither see nor take it.
+// One user's claim to run the program: a lock (flock) on a file in a folder
+// that only this user can change. The kernel drops the lock when the process
+// ends, however it ends, so a crashed or killed instance never blocks the next
+// start; another user can neither see nor take it.
+//
+// The folder is the first of these that is private to the user, checked on
+// an open descriptor (a real directory, the user's own, no access for group
+// or others) so that nothing is followed through a link or swapped in between:
+//   1. $XDG_RUNTIME_DIR;
+//   2. morvelle/ in the user's state folder, $XDG_STATE_HOME or else
+//      ~/.local/state ($HOME, or the home of the account), made 0700 if missing.
+// The lock file is opened without following links and must be a regular file
+// of the user's; where it may only be read, a read descriptor holds the lock
+// just as well. Paths stay bytes as the system gives them.
+//
+// The program runs without the claim only when neither folder can hold it:
+// no private runtime folder and no state folder that is private or can be
+// made (no home, a home that is read-only or full, or a state folder that
+// another user owns, that is a link, or that others may enter), or a lock
+// file in each that cannot be opened as ours (a directory, a link, another
+// user's file) or locked (a file system without locks).
 class InstanceClaim
 {
 public:
@@ -16,15 +34,19 @@ public:
     InstanceClaim &operator=(const InstanceClaim &) = delete;
 
     // True while another process of this user holds the claim. Otherwise this
-    // process takes it (if it can) and keeps it until it ends.
+    // process takes it, where it can, and keeps it until it ends.
     bool heldElsewhere();
 
-private:
-    int m_fd = -1;
-};
+    // The lock file of the claim this process holds, or of the one another
+    // process holds; empty when there was nowhere to keep one.
+    const QByteArray &lockFile() const { return m_lockFile; }
 
-// The folder for the claim: $XDG_RUNTIME_DIR, or a private folder of this
-// user in /tmp; empty when neither is safe to use.
-QString privateRuntimeDirectory();
+private:
+    enum class Outcome { Claimed, Held, Unusable };
+    Outcome tryFolder(const QByteArray &folder);
+
+    int m_fd = -1;
+    QByteArray m_lockFile;
+};
 
 } // namespace runtime

@@ -1,6 +1,4 @@
 // The one-instance-per-user rule, with real processes.
-#include "runtime/PreviousInstance.h"
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -13,22 +11,30 @@
 
 namespace {
 
-// A probe process sharing one private runtime directory with its siblings.
-std::unique_ptr<QProcess> startProbe(const QString &runtimeDir)
+// Two made-up accounts with no entry in the password file: no home but the one given.
+constexpr uid_t user = 4242;
+constexpr uid_t otherUser = 65534;
+
+struct Answer
 {
-    auto probe = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
-    probe->setProcessEnvironment(env);
-    probe->start(QStringLiteral(INSTANCE_PROBE), {});
-    return probe;
+    QByteArray word; // claimed, held or unclaimed
+    QByteArray lockFile;
+};
+
+Answer parse(const QByteArray &line)
+{
+    const QByteArray text = line.trimmed();
+    const qsizetype space = text.indexOf(' ');
+    if (space < 0)
+        return {text, {}};
+    return {text.left(space), text.mid(space + 1)};
 }
 
-QByteArray answerOf(QProcess &probe)
+Answer answerOf(QProcess &probe)
 {
     if (!probe.waitForReadyRead(30000) && probe.bytesAvailable() == 0)
         return {};
-    return probe.readLine().trimmed();
+    return parse(probe.readLine());
 }
 
 void stop(QProcess &probe)
@@ -39,26 +45,92 @@ void stop(QProcess &probe)
     probe.waitForFinished(30000);
 }
 
+// The environment of the probes, as bytes: a path need not be valid UTF-8.
+// Probes inherit this process's environment unchanged.
+void setEnv(const char *name, const QByteArray &value)
+{
+    if (value.isNull())
+        qunsetenv(name);
+    else
+        qputenv(name, value);
+}
+
+// Starts a probe, as the given user when one is given (needs root).
+std::unique_ptr<QProcess> startProbe(uid_t asUser = uid_t(-1))
+{
+    auto probe = std::make_unique<QProcess>();
+    if (asUser == uid_t(-1)) {
+        probe->start(QStringLiteral(INSTANCE_PROBE), {});
+    } else {
+        const QString id = QString::number(asUser);
+        probe->start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
+                                                 QStringLiteral("--clear-groups"), QStringLiteral(INSTANCE_PROBE)});
+    }
+    return probe;
+}
+
+struct stat statOf(const QByteArray &path)
+{
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0)
+        info.st_mode = 0;
+    return info;
+}
+
 } // namespace
 
 class TstPreviousInstance : public QObject
 {
     Q_OBJECT
 
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QByteArray m_savedRuntime, m_savedHome, m_savedState;
+
+    QByteArray path(const char *name) const { return QFile::encodeName(m_dir->path()) + '/' + name; }
+
+    // A folder of the given mode, owned by the given user (as root) or by us.
+    QByteArray makeFolder(const QByteArray &folder, mode_t mode, uid_t owner = uid_t(-1))
+    {
+        if (::mkdir(folder.constData(), mode) != 0 || ::chmod(folder.constData(), mode) != 0)
+            return {};
+        if (owner != uid_t(-1) && ::chown(folder.constData(), owner, owner) != 0)
+            return {};
+        return folder;
+    }
+
 private slots:
+    void initTestCase()
+    {
+        m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        m_savedHome = qgetenv("HOME");
+        m_savedState = qgetenv("XDG_STATE_HOME");
+    }
+
     void init()
     {
-        QVERIFY(m_dir.isValid());
-        QVERIFY(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        m_dir = std::make_unique<QTemporaryDir>(); // a fresh one for each case
+        QVERIFY(m_dir->isValid());
+        // Open to the made-up users, who get folders of their own inside.
+        QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755) == 0);
+        setEnv("XDG_STATE_HOME", {});
+    }
+
+    void cleanup()
+    {
+        setEnv("XDG_RUNTIME_DIR", m_savedRuntime.isEmpty() ? QByteArray() : m_savedRuntime);
+        setEnv("HOME", m_savedHome.isEmpty() ? QByteArray() : m_savedHome);
+        setEnv("XDG_STATE_HOME", m_savedState.isEmpty() ? QByteArray() : m_savedState);
     }
 
     void secondProcessSeesTheFirst()
     {
-        auto first = startProbe(m_dir.path());
-        QCOMPARE(answerOf(*first), QByteArray("claimed"));
-        auto second = startProbe(m_dir.path());
+        setEnv("XDG_RUNTIME_DIR", makeFolder(path("runtime"), 0700));
+        auto first = startProbe();
+        QCOMPARE(answerOf(*first).word, QByteArray("claimed"));
+        auto second = startProbe();
         QVERIFY(second->waitForFinished(30000));
-        QCOMPARE(second->readAll().trimmed(), QByteArray("held"));
+        QCOMPARE(parse(second->readAll()).word, QByteArray("held"));
         QCOMPARE(second->exitCode(), 3);
         QCOMPARE(first->state(), QProcess::Running); // the first is untouched
         stop(*first);
@@ -67,25 +139,27 @@ private slots:
 
     void killedInstanceDoesNotBlock()
     {
-        auto first = startProbe(m_dir.path());
-        QCOMPARE(answerOf(*first), QByteArray("claimed"));
+        setEnv("XDG_RUNTIME_DIR", makeFolder(path("runtime"), 0700));
+        auto first = startProbe();
+        QCOMPARE(answerOf(*first).word, QByteArray("claimed"));
         first->kill(); // SIGKILL: no chance to clean up
         QVERIFY(first->waitForFinished(30000));
-        QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("morvelle.lock")))); // left behind, yet no claim
-        auto next = startProbe(m_dir.path());
-        QCOMPARE(answerOf(*next), QByteArray("claimed"));
+        QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("runtime/morvelle.lock")))); // left behind, yet no claim
+        auto next = startProbe();
+        QCOMPARE(answerOf(*next).word, QByteArray("claimed"));
         stop(*next);
     }
 
     void simultaneousStartsLeaveExactlyOne()
     {
+        setEnv("XDG_RUNTIME_DIR", makeFolder(path("runtime"), 0700));
         for (int round = 0; round < 5; ++round) {
             std::vector<std::unique_ptr<QProcess>> probes;
             for (int i = 0; i < 4; ++i)
-                probes.push_back(startProbe(m_dir.path()));
+                probes.push_back(startProbe());
             int claimed = 0, held = 0;
             for (auto &probe : probes) {
-                const QByteArray answer = answerOf(*probe);
+                const QByteArray answer = answerOf(*probe).word;
                 claimed += answer == "claimed";
                 held += answer == "held";
             }
@@ -96,38 +170,207 @@ private slots:
         }
     }
 
-    void sharedOrForeignDirectoryIsNotUsed()
+    // Ordinary and hostile set-ups of one user's runtime and home folders. As
+    // that user, a first probe takes the claim where expected and a second
+    // finds it held, or, where nowhere is fit for a claim, both run unclaimed.
+    void claimUnderHostileConditions_data()
     {
-        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-        // Open to others: someone else could take or plant the claim there.
-        QVERIFY(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                       | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
-        qputenv("XDG_RUNTIME_DIR", m_dir.path().toLocal8Bit());
-        const QString chosen = runtime::privateRuntimeDirectory();
-        // A link to a private folder is not the folder itself.
-        const QString privateDir = m_dir.filePath(QStringLiteral("private"));
-        QVERIFY(QDir().mkdir(privateDir));
-        QVERIFY(QFile::setPermissions(privateDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        const QString link = m_dir.filePath(QStringLiteral("link"));
-        QVERIFY(QFile::link(privateDir, link));
-        qputenv("XDG_RUNTIME_DIR", link.toLocal8Bit());
-        const QString throughLink = runtime::privateRuntimeDirectory();
-        qputenv("XDG_RUNTIME_DIR", privateDir.toLocal8Bit());
-        const QString direct = runtime::privateRuntimeDirectory();
-        qputenv("XDG_RUNTIME_DIR", saved);
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("where"); // runtime, state, xdg-state, bytes or nowhere
+        QTest::newRow("private runtime folder") << "private" << "runtime";
+        QTest::newRow("runtime folder read-only") << "runtime read-only" << "state";
+        QTest::newRow("lock file read-only") << "lock read-only" << "runtime";
+        QTest::newRow("lock file read-only, folder read-only") << "lock and folder read-only" << "runtime";
+        QTest::newRow("lock is a directory") << "lock directory" << "state";
+        QTest::newRow("lock is a symlink") << "lock symlink" << "state";
+        QTest::newRow("lock is a pipe") << "lock pipe" << "state";
+        QTest::newRow("lock is another user's file") << "lock foreign" << "state";
+        QTest::newRow("no runtime folder set") << "unset" << "state";
+        QTest::newRow("runtime folder missing") << "missing" << "state";
+        QTest::newRow("runtime folder relative") << "relative" << "state";
+        QTest::newRow("runtime folder open to others") << "open" << "state";
+        QTest::newRow("runtime folder another user's") << "foreign" << "state";
+        QTest::newRow("runtime folder a link to a private one") << "link" << "state";
+        QTest::newRow("runtime path not UTF-8") << "bytes" << "bytes";
+        QTest::newRow("/tmp/morvelle-<uid> made by another user") << "tmp taken" << "state";
+        QTest::newRow("XDG_STATE_HOME set") << "xdg state" << "xdg-state";
+        QTest::newRow("state folder a link") << "state link" << "nowhere";
+        QTest::newRow("state folder open to others") << "state open" << "nowhere";
+        QTest::newRow("home read-only") << "home read-only" << "nowhere";
+        QTest::newRow("no home") << "no home" << "nowhere";
+    }
+    void claimUnderHostileConditions()
+    {
+        if (::geteuid() != 0)
+            QSKIP("acting as other users needs root (the test command runs as root)");
+        QFETCH(QString, setup);
+        QFETCH(QString, where);
 
-        const QString fallback = QStringLiteral("/tmp/morvelle-%1").arg(::geteuid());
-        QCOMPARE(chosen, fallback);
-        QCOMPARE(throughLink, fallback);
-        QCOMPARE(direct, privateDir);
-        struct stat info {};
-        QCOMPARE(::lstat(fallback.toLocal8Bit().constData(), &info), 0);
-        QCOMPARE(info.st_mode & 0777, 0700u);
-        QCOMPARE(info.st_uid, ::geteuid());
+        const QByteArray home = makeFolder(path("home"), 0700, user);
+        const QByteArray runtime = makeFolder(path("runtime"), 0700, user);
+        QVERIFY(!home.isEmpty() && !runtime.isEmpty());
+        const QByteArray lock = runtime + "/morvelle.lock";
+        const QByteArray state = home + "/.local/state/morvelle";
+        QByteArray runtimeEnv = runtime;
+        QByteArray homeEnv = home;
+        QByteArray expected = where == u"runtime" ? lock : where == u"state" ? state + "/morvelle.lock" : QByteArray();
+        const QByteArray planted = path("planted"); // what a link points at: must stay absent
+        const QByteArray tmpName = "/tmp/morvelle-" + QByteArray::number(user);
+        bool removeTmpName = false;
+        const auto makeLockFile = [&](mode_t mode, uid_t owner) {
+            QFile file(QFile::decodeName(lock));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            QVERIFY(::chmod(lock.constData(), mode) == 0 && ::chown(lock.constData(), owner, owner) == 0);
+        };
+
+        if (setup == u"runtime read-only") {
+            QVERIFY(::chmod(runtime.constData(), 0500) == 0);
+        } else if (setup == u"lock read-only") {
+            makeLockFile(0400, user);
+        } else if (setup == u"lock and folder read-only") {
+            makeLockFile(0400, user);
+            QVERIFY(::chmod(runtime.constData(), 0500) == 0);
+        } else if (setup == u"lock directory") {
+            QVERIFY(!makeFolder(lock, 0700, user).isEmpty());
+        } else if (setup == u"lock symlink") {
+            QVERIFY(::symlink(planted.constData(), lock.constData()) == 0);
+            QVERIFY(::lchown(lock.constData(), user, user) == 0);
+        } else if (setup == u"lock pipe") {
+            QVERIFY(::mkfifo(lock.constData(), 0600) == 0 && ::chown(lock.constData(), user, user) == 0);
+        } else if (setup == u"lock foreign") {
+            makeLockFile(0644, otherUser);
+        } else if (setup == u"unset") {
+            runtimeEnv = QByteArray();
+        } else if (setup == u"missing") {
+            runtimeEnv = runtime + "/gone";
+        } else if (setup == u"relative") {
+            runtimeEnv = "runtime";
+        } else if (setup == u"open") {
+            QVERIFY(::chmod(runtime.constData(), 0777) == 0);
+        } else if (setup == u"foreign") {
+            QVERIFY(::chown(runtime.constData(), otherUser, otherUser) == 0);
+        } else if (setup == u"link") {
+            runtimeEnv = path("runtime-link");
+            QVERIFY(::symlink(runtime.constData(), runtimeEnv.constData()) == 0);
+        } else if (setup == u"bytes") {
+            runtimeEnv = makeFolder(path("run-\xff\xfe-\xe9"), 0700, user);
+            QVERIFY(!runtimeEnv.isEmpty());
+            expected = runtimeEnv + "/morvelle.lock";
+        } else if (setup == u"tmp taken") {
+            // Made first, open to all, by someone else: the program must not care.
+            struct stat existing = statOf(tmpName);
+            if (existing.st_mode == 0) {
+                QVERIFY(!makeFolder(tmpName, 0777, otherUser).isEmpty());
+                removeTmpName = true;
+            } else {
+                QVERIFY2(existing.st_uid != user, "a folder of the test user is in the way in /tmp");
+            }
+            runtimeEnv = QByteArray();
+        } else if (setup == u"xdg state") {
+            const QByteArray xdgState = makeFolder(path("xdg-state"), 0700, user);
+            setEnv("XDG_STATE_HOME", xdgState);
+            expected = xdgState + "/morvelle/morvelle.lock";
+            runtimeEnv = QByteArray();
+        } else if (setup == u"state link") {
+            runtimeEnv = QByteArray();
+            const QByteArray elsewhere = makeFolder(path("elsewhere"), 0700, user);
+            QVERIFY(!makeFolder(home + "/.local", 0700, user).isEmpty());
+            QVERIFY(!makeFolder(home + "/.local/state", 0700, user).isEmpty());
+            QVERIFY(::symlink(elsewhere.constData(), state.constData()) == 0);
+            QVERIFY(::lchown(state.constData(), user, user) == 0);
+        } else if (setup == u"state open") {
+            runtimeEnv = QByteArray();
+            QVERIFY(!makeFolder(home + "/.local", 0700, user).isEmpty());
+            QVERIFY(!makeFolder(home + "/.local/state", 0700, user).isEmpty());
+            QVERIFY(!makeFolder(state, 0777, user).isEmpty());
+        } else if (setup == u"home read-only") {
+            runtimeEnv = QByteArray();
+            QVERIFY(::chmod(home.constData(), 0500) == 0);
+        } else if (setup == u"no home") {
+            runtimeEnv = QByteArray();
+            homeEnv = QByteArray();
+        }
+        setEnv("XDG_RUNTIME_DIR", runtimeEnv);
+        setEnv("HOME", homeEnv);
+
+        auto first = startProbe(user);
+        const Answer claim = answerOf(*first);
+        auto second = startProbe(user);
+        const Answer again = answerOf(*second);
+        if (again.word == "held")
+            QVERIFY(second->waitForFinished(30000));
+        const bool secondRuns = second->state() == QProcess::Running;
+        stop(*first);
+        stop(*second);
+        if (removeTmpName) {
+            QVERIFY2(QDir(QFile::decodeName(tmpName)).isEmpty(), "a file appeared in the other user's folder");
+            QVERIFY(::rmdir(tmpName.constData()) == 0);
+        }
+
+        if (where == u"nowhere") {
+            QCOMPARE(claim.word, QByteArray("unclaimed"));
+            QCOMPARE(again.word, QByteArray("unclaimed"));
+            QVERIFY(secondRuns);
+        } else {
+            QCOMPARE(claim.word, QByteArray("claimed"));
+            QCOMPARE(claim.lockFile, expected);
+            QCOMPARE(again.word, QByteArray("held"));
+            QCOMPARE(again.lockFile, expected);
+            QCOMPARE(second->exitCode(), 3);
+            // The claim is a regular file of the user's, closed to everyone else.
+            const struct stat file = statOf(expected);
+            QVERIFY(S_ISREG(file.st_mode));
+            QCOMPARE(file.st_uid, user);
+            QCOMPARE(file.st_mode & 0077, 0u);
+        }
+        if (where == u"state") {
+            const struct stat folder = statOf(state);
+            QVERIFY(S_ISDIR(folder.st_mode));
+            QCOMPARE(folder.st_uid, user);
+            QCOMPARE(folder.st_mode & 0777, 0700u);
+        }
+        QCOMPARE(statOf(planted).st_mode, mode_t(0)); // nothing made through a link
     }
 
-private:
-    QTemporaryDir m_dir;
+    // Another user neither sees the claim nor can take it, even when pointed at
+    // the first user's runtime folder; and each user has a claim of their own.
+    void otherUsersHaveTheirOwnClaim()
+    {
+        if (::geteuid() != 0)
+            QSKIP("acting as other users needs root (the test command runs as root)");
+        const QByteArray home = makeFolder(path("home"), 0700, user);
+        const QByteArray otherHome = makeFolder(path("other-home"), 0700, otherUser);
+        const QByteArray runtime = makeFolder(path("runtime"), 0700, user);
+        QVERIFY(!home.isEmpty() && !otherHome.isEmpty() && !runtime.isEmpty());
+
+        setEnv("XDG_RUNTIME_DIR", runtime);
+        setEnv("HOME", home);
+        auto first = startProbe(user);
+        QCOMPARE(answerOf(*first).word, QByteArray("claimed"));
+
+        setEnv("HOME", otherHome);
+        auto other = startProbe(otherUser);
+        const Answer otherClaim = answerOf(*other);
+        QCOMPARE(otherClaim.word, QByteArray("claimed"));
+        QCOMPARE(otherClaim.lockFile, otherHome + "/.local/state/morvelle/morvelle.lock");
+        auto otherAgain = startProbe(otherUser);
+        QVERIFY(otherAgain->waitForFinished(30000));
+        QCOMPARE(parse(otherAgain->readAll()).word, QByteArray("held"));
+
+        // The first user's claim stands, untouched by the other's runs.
+        setEnv("HOME", home);
+        auto second = startProbe(user);
+        QVERIFY(second->waitForFinished(30000));
+        const Answer held = parse(second->readAll());
+        QCOMPARE(held.word, QByteArray("held"));
+        QCOMPARE(held.lockFile, runtime + "/morvelle.lock");
+        // Closed to the other user: the file as well as its folder.
+        QCOMPARE(statOf(held.lockFile).st_mode & 0077, 0u);
+        QCOMPARE(statOf(runtime).st_mode & 0077, 0u);
+        stop(*first);
+        stop(*other);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstPreviousInstance)
