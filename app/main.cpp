@@ -1,6 +1,7 @@
 #include "app/Module1.h"
 #include "app/Version.h"
 #include "runtime/Program.h"
+#include "runtime/Startup.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -21,9 +22,13 @@ QIcon programIcon()
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral(MORVELLE_PRODUCT_NAME));
     QApplication::setApplicationVersion(QStringLiteral(MORVELLE_VERSION_TEXT));
+    runtime::Startup startup(argc, argv); // --help, --version, or a wrong argument: ends here
+    if (const auto status = startup.exitStatus())
+        return *status;
+    QApplication application(argc, argv); // with no display to open: one line, status 1
+    startup.displayOpened();
     // Lets a Wayland compositor match the windows to the desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(MORVELLE_APP_ID));
     QApplication::setWindowIcon(programIcon());

@@ -1,6 +1,8 @@
 // Starting the real program: the first run stays, a second one ends at once.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +28,42 @@ qint64 claimHolder(const QString &runtimeDir)
             return fields[4].toLongLong();
     }
     return 0;
+}
+
+// An X11 display number that nothing serves.
+QString unservedDisplay()
+{
+    for (int number = 4093; number > 4000; --number) {
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
+            && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            return QStringLiteral(":%1").arg(number);
+    }
+    return {};
+}
+
+// An environment with no display at all; "NAME=value" sets, "-NAME" unsets.
+QProcessEnvironment withoutDisplay(const QString &runtimeDir, const QStringList &changes = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    for (const QString &change : changes) {
+        if (change.startsWith(u'-'))
+            env.remove(change.mid(1));
+        else
+            env.insert(change.section(u'=', 0, 0), change.section(u'=', 1));
+    }
+    return env;
+}
+
+// Runs the program to its end; false if it did not end in time.
+bool runToEnd(QProcess &process, const QProcessEnvironment &env, const QStringList &arguments)
+{
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(MORVELLE), arguments);
+    return process.waitForFinished(60000);
 }
 
 } // namespace
@@ -92,6 +130,113 @@ private slots:
         QVERIFY(!next.waitForFinished(1500)); // it stays
         next.kill();
         QVERIFY(next.waitForFinished(30000));
+    }
+
+    // No display to open: one line that says so and what was tried, status 1,
+    // and no abort (so no core file).
+    void noDisplayEndsInOneLine_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("tried");
+        const QString nowhere = unservedDisplay();
+        QTest::newRow("DISPLAY and WAYLAND_DISPLAY unset") << QStringList() << QStringList()
+                                                           << "X11, but DISPLAY is not set";
+        QTest::newRow("DISPLAY pointing nowhere") << QStringList{"DISPLAY=" + nowhere} << QStringList()
+                                                  << "X11 display \"" + nowhere + "\"";
+        QTest::newRow("-display pointing nowhere") << QStringList() << QStringList{"-display", nowhere}
+                                                   << "X11 display \"" + nowhere + "\"";
+        QTest::newRow("Wayland asked for, no compositor")
+            << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=morvelle-no-compositor"} << QStringList()
+            << "Wayland display \"morvelle-no-compositor\"";
+        // libwayland complains of the missing folder on its own; that is held back too.
+        QTest::newRow("Wayland asked for, no runtime folder")
+            << QStringList{"QT_QPA_PLATFORM=wayland", "-XDG_RUNTIME_DIR"} << QStringList()
+            << "Wayland display \"wayland-0\"";
+        QTest::newRow("-platform wayland;xcb") << QStringList() << QStringList{"-platform", "wayland;xcb"}
+                                               << "Wayland display \"wayland-0\", then X11, but DISPLAY is not set";
+    }
+    void noDisplayEndsInOneLine()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, tried);
+        QProcess process;
+        QVERIFY(runToEnd(process, withoutDisplay(m_dir.path(), changes), arguments));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 QStringLiteral("morvelle: no display to open: tried %1\n").arg(tried));
+    }
+
+    void secondStartWithoutADisplayEndsInOneLine()
+    {
+        QProcess first;
+        startMorvelle(first);
+        QTRY_COMPARE_WITH_TIMEOUT(claimHolder(m_dir.path()), first.processId(), 30000);
+        QProcess second;
+        QVERIFY(runToEnd(second, withoutDisplay(m_dir.path()), {}));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 1);
+        QCOMPARE(second.readAllStandardError().count('\n'), 1);
+        QCOMPARE(first.state(), QProcess::Running);
+        QCOMPARE(claimHolder(m_dir.path()), first.processId());
+        first.kill();
+        QVERIFY(first.waitForFinished(30000));
+    }
+
+    // The command line, answered without a display.
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("output"); // a pattern the whole of standard output matches
+        QTest::addColumn<QString>("error");  // the same for standard error
+        const QString help = QStringLiteral("Usage: morvelle \\[options\\]\n単純なおみくじソフトです。\n\n"
+                                            "Options:\n(.*\n)*.*--version.*\n(.*\n)*");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << help << "";
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << help << "";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "Morvelle 1\\.00\n" << "";
+        QTest::newRow("-v") << QStringList{"-v"} << 0 << "Morvelle 1\\.00\n" << "";
+        QTest::newRow("unknown option") << QStringList{"--fortune=1"} << 2 << ""
+                                        << "morvelle: [^\n]*'fortune'[^\n]*--help[^\n]*\n";
+        QTest::newRow("unknown single-dash option") << QStringList{"-x"} << 2 << ""
+                                                    << "morvelle: [^\n]*'x'[^\n]*\n";
+        QTest::newRow("an argument") << QStringList{"today"} << 2 << "" << "morvelle: [^\n]*'today'[^\n]*\n";
+        QTest::newRow("Qt option lacking its value") << QStringList{"-style"} << 2 << ""
+                                                     << "morvelle: [^\n]*'-style'[^\n]*\n";
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, output);
+        QFETCH(QString, error);
+        QProcess process;
+        QVERIFY(runToEnd(process, withoutDisplay(m_dir.path()), arguments));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), status);
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(output)).match(out).hasMatch(), qPrintable(out));
+        QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(error)).match(err).hasMatch(), qPrintable(err));
+    }
+
+    // Qt's own options still reach Qt: the window system and the style.
+    void qtOptionsReachQt()
+    {
+        QProcess process;
+        process.setProcessEnvironment(withoutDisplay(m_dir.path()));
+        process.start(QStringLiteral(MORVELLE), {QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                                                 QStringLiteral("-style"), QStringLiteral("no-such-style")});
+        QVERIFY(process.waitForStarted(30000));
+        QTRY_COMPARE_WITH_TIMEOUT(claimHolder(m_dir.path()), process.processId(), 30000); // it runs
+        process.kill();
+        QVERIFY(process.waitForFinished(30000));
+        // Qt, not the program, judged the style: said before the claim was taken.
+        const QByteArray error = process.readAllStandardError();
+        QVERIFY2(error.contains("invalid style override 'no-such-style'"), error.constData());
     }
 };
 
