@@ -33,6 +33,11 @@ QImage load(const QString &path)
 
 QString twin(const QString &name) { return QStringLiteral(":/assets/%1@2x.jpg").arg(name); }
 QString single(const QString &name) { return QStringLiteral(":/assets/%1.jpg").arg(name); }
+// The drawing for a screen scale of 1, 2 or 3.
+QString drawing(const QString &name, int scale)
+{
+    return scale == 1 ? single(name) : QStringLiteral(":/assets/%1@%2x.jpg").arg(name).arg(scale);
+}
 
 // The first pixel in `rect` that is not `colour`, as "(x,y)", or empty.
 QString firstOff(const QImage &img, const QRect &rect, QColor colour, int tolerance)
@@ -69,24 +74,26 @@ private slots:
         }
     }
 
-    // Each picture and its twin for 200 % screens: exact sizes, and the twin is the same
-    // design (not, say, another rank's picture).
+    // Each picture and its drawings for 200 % and 300 % screens: exact sizes, and each
+    // is the same design (not, say, another rank's picture).
     void pictureSizes()
     {
         QFETCH(QString, name);
         QFETCH(QSize, size);
         const QImage img = load(single(name));
-        const QImage big = load(twin(name));
         QCOMPARE(img.size(), size);
-        QCOMPARE(big.size(), size * 2);
+        for (const int scale : {2, 3}) {
+            const QImage big = load(drawing(name, scale));
+            QCOMPARE(big.size(), size * scale);
 
-        const QImage reduced = big.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        qint64 total = 0;
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x)
-                total += distance(reduced.pixel(x, y), QColor(img.pixel(x, y)));
-        const double mean = double(total) / (size.width() * size.height());
-        QVERIFY2(mean < 4, qPrintable(QStringLiteral("mean difference %1").arg(mean)));
+            const QImage reduced = big.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            qint64 total = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    total += distance(reduced.pixel(x, y), QColor(img.pixel(x, y)));
+            const double mean = double(total) / (size.width() * size.height());
+            QVERIFY2(mean < 4, qPrintable(QStringLiteral("%1x: mean difference %2").arg(scale).arg(mean)));
+        }
     }
 
     void background_data()
@@ -94,6 +101,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("1x") << single(QStringLiteral("background"));
         QTest::newRow("2x") << twin(QStringLiteral("background"));
+        QTest::newRow("3x") << drawing(QStringLiteral("background"), 3);
     }
 
     void background()
@@ -121,6 +129,7 @@ private slots:
         for (const auto &[name, field] : pictures) {
             QTest::newRow(qPrintable(name + QStringLiteral(" 1x"))) << single(name) << field;
             QTest::newRow(qPrintable(name + QStringLiteral(" 2x"))) << twin(name) << field;
+            QTest::newRow(qPrintable(name + QStringLiteral(" 3x"))) << drawing(name, 3) << field;
         }
     }
 
@@ -141,12 +150,13 @@ private slots:
         QTest::addColumn<int>("scale");
         QTest::newRow("1x") << 1;
         QTest::newRow("2x") << 2;
+        QTest::newRow("3x") << 3;
     }
 
     void titleBottomRowIsField()
     {
         QFETCH(int, scale);
-        const QImage img = load(scale == 1 ? single(QStringLiteral("title")) : twin(QStringLiteral("title")));
+        const QImage img = load(drawing(QStringLiteral("title"), scale));
         QVERIFY(!img.isNull());
         const QRect lastRow(0, 199 * scale, img.width(), scale);
         const QString off = firstOff(img, lastRow, skyBlue, jpegTolerance);
@@ -162,7 +172,7 @@ private slots:
         const int lefts[] = {41, 41, 102, 41, 102};
         const int rights[] = {250, 250, 184, 250, 184};
         for (int rank = 1; rank <= 5; ++rank)
-            for (const int scale : {1, 2})
+            for (const int scale : {1, 2, 3})
                 QTest::addRow("rank%d %dx", rank, scale) << rank << scale << lefts[rank - 1] << rights[rank - 1];
     }
 
@@ -175,7 +185,7 @@ private slots:
         QFETCH(int, left);
         QFETCH(int, right);
         const QString name = QStringLiteral("rank%1").arg(rank);
-        const QImage img = load(scale == 1 ? single(name) : twin(name));
+        const QImage img = load(drawing(name, scale));
         QVERIFY(!img.isNull());
 
         QRect ink;
