@@ -1,5 +1,7 @@
 // The pictures and the icon compiled into the program: sizes, the fixed colours,
 // where the rank lettering lies, and the icon's 256-colour format.
+#include "runtime/ProgramIcon.h"
+
 #include <QColor>
 #include <QFile>
 #include <QImage>
@@ -267,6 +269,81 @@ private slots:
         for (const QPoint &c : corners(icon))
             QCOMPARE(qAlpha(icon.pixel(c)), 0);
         QCOMPARE(qAlpha(icon.pixel(px / 2, px / 2)), 255);
+    }
+
+    // The window icon carries a drawing for every size the desktop may ask for, each
+    // at its own size, so none is scaled up from a smaller one.
+    void windowIconOffersEverySize()
+    {
+        const QIcon icon = runtime::programIcon();
+        const QList<QSize> sizes = icon.availableSizes();
+        for (const int px : {16, 24, 32, 48, 64, 128, 256}) {
+            QVERIFY2(sizes.contains(QSize(px, px)), qPrintable(QStringLiteral("no %1 px drawing").arg(px)));
+            QCOMPARE(icon.pixmap(QSize(px, px), 1.0).size(), QSize(px, px));
+        }
+        QCOMPARE(sizes.size(), 7);
+    }
+
+    void smallIconsStayApart_data()
+    {
+        QTest::addColumn<int>("px");
+        QTest::newRow("16") << 16;
+        QTest::newRow("24") << 24;
+    }
+
+    // At 16 and 24 pixels the four leaves are apart: the dark and green ink falls into
+    // separate pieces (leaves, stem), with transparent or light pixels between them;
+    // and the ink never borders plain transparency, so a light halo sets the clover off
+    // a dark panel as the black rim does on a light one.
+    void smallIconsStayApart()
+    {
+        QFETCH(int, px);
+        const QImage icon = runtime::programIcon().pixmap(QSize(px, px), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(icon.size(), QSize(px, px));
+        const auto isInk = [&](int x, int y) {
+            if (!icon.rect().contains(x, y))
+                return false;
+            const QRgb c = icon.pixel(x, y);
+            return qAlpha(c) >= 128 && qGray(c) < 160;
+        };
+        const auto isClear = [&](int x, int y) { return !icon.rect().contains(x, y) || qAlpha(icon.pixel(x, y)) == 0; };
+
+        // Pieces of ink, pixels touching corner to corner counted as one piece.
+        std::vector<int> piece(std::size_t(px * px), -1);
+        QList<int> pieceSizes;
+        for (int y = 0; y < px; ++y)
+            for (int x = 0; x < px; ++x) {
+                if (!isInk(x, y) || piece[std::size_t(y * px + x)] >= 0)
+                    continue;
+                const int id = int(pieceSizes.size());
+                int count = 0;
+                QList<QPoint> todo{{x, y}};
+                piece[std::size_t(y * px + x)] = id;
+                while (!todo.isEmpty()) {
+                    const QPoint p = todo.takeLast();
+                    ++count;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const QPoint n(p.x() + dx, p.y() + dy);
+                            if (isInk(n.x(), n.y()) && piece[std::size_t(n.y() * px + n.x())] < 0) {
+                                piece[std::size_t(n.y() * px + n.x())] = id;
+                                todo.append(n);
+                            }
+                        }
+                }
+                pieceSizes.append(count);
+            }
+        const int leaves = int(std::count_if(pieceSizes.cbegin(), pieceSizes.cend(), [px](int n) { return n >= px; }));
+        QStringList sizes;
+        for (const int n : pieceSizes)
+            sizes << QString::number(n);
+        QVERIFY2(leaves >= 4, qPrintable(QStringLiteral("%1 separate leaves; pieces of ink: %2").arg(leaves).arg(sizes.join(u','))));
+
+        for (int y = 0; y < px; ++y)
+            for (int x = 0; x < px; ++x)
+                if (isInk(x, y))
+                    QVERIFY2(!isClear(x - 1, y) && !isClear(x + 1, y) && !isClear(x, y - 1) && !isClear(x, y + 1),
+                             qPrintable(QStringLiteral("ink at (%1,%2) borders transparency").arg(x).arg(y)));
     }
 };
 
