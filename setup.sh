@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 
-# To build and run.
-build_packages=(cmake ninja-build g++ qt6-base-dev qt6-wayland fonts-ipafont-gothic)
+# To build and run; the program's own font is cut from fonts-ipafont-gothic with fonttools.
+build_packages=(cmake ninja-build g++ qt6-base-dev qt6-wayland fonts-ipafont-gothic fonttools)
 # To test: a virtual X server with a window manager driven from outside, a
 # headless Wayland compositor, picture sampling, and the packaging checkers.
 test_packages=(xvfb xauth openbox xdotool x11-utils libxcb1-dev imagemagick weston

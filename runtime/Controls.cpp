@@ -85,7 +85,7 @@ void PictureButton::paintEvent(QPaintEvent *)
     const int captionHeight = fontMetrics().height();
     const int sink = isDown() ? 1 : 0;
     const int top = (height() - pictureSize.height() - gap - captionHeight) / 2 + sink;
-    painter.drawPixmap((width() - pictureSize.width()) / 2 + sink, top, m_picture);
+    drawPicture(painter, QPoint((width() - pictureSize.width()) / 2 + sink, top), m_picture);
     const QRect captionRect(sink, top + pictureSize.height() + gap, width(), captionHeight);
     painter.setPen(inkOnArt()); // on the white face, not the theme's button text
     painter.drawText(captionRect, Qt::AlignHCenter | Qt::AlignTop, text());
@@ -123,7 +123,7 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), palette().color(QPalette::Button));
-        painter.drawPixmap(0, 0, m_box->picture());
+        drawPicture(painter, QPoint(0, 0), m_box->picture());
     }
 
 private:
