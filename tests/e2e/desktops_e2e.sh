@@ -41,7 +41,7 @@ bound=60 # seconds: the limit for anything awaited; a loaded machine still passe
 work=$(mktemp -d)
 started=() # every process started here, ended by its id on the way out
 mkdir -p "$shots"
-rm -f "$shots"/*.png
+rm -f "$shots"/*
 
 # --- Plumbing, as in x11_e2e.sh ---------------------------------------------
 
@@ -62,6 +62,11 @@ trap cleanup EXIT
 failures=0
 fail() {
     echo "FAIL [$name]: $*" >&2
+    # What the X server, the window manager and the program said, kept with the screenshots.
+    local log
+    for log in "$work"/*.log "$work"/morvelle.std*; do
+        [ -s "$log" ] && cp "$log" "$shots/"
+    done
     exit 1
 }
 # A failed check: noted, and the run goes on, so one run shows every fault.
@@ -101,13 +106,17 @@ start_display() {
     export HOME=$work/home XDG_CACHE_HOME=$work/cache
     mkdir -p "$HOME"
     XDG_CONFIG_HOME=$work/openbox openbox --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
-    started+=($!)
+    openbox=$!
+    started+=("$openbox")
     wait_until "openbox to manage the screen" wm_running
     # The desktop's font DPI, which Qt takes for the display scale.
     if [ "$dpi" != - ]; then echo "Xft.dpi: $dpi" | xrdb -nocpp -merge; fi
 }
 
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wm_running() {
+    gone "$openbox" && fail "openbox ended at its start"
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
 
 # A dark colour scheme as the KDE desktop writes it; Qt's own KDE theme reads it.
 write_dark_scheme() {
@@ -265,7 +274,7 @@ size_of() { local g=${1%%+*}; echo "${g%x*} ${g#*x}"; }
 
 # --- The checks --------------------------------------------------------------
 
-figures=() # contrast ratios, for the summary
+figures=() # contrast ratios and picture errors, for the summary
 
 # capture WINDOW NAME: the screen with the window on it, its place and frame.
 # Fails when the window went away meanwhile (the title lasts only a second).
@@ -447,7 +456,7 @@ xdotool mousemove --sync $((x + $(device 156))) $((y + $(device 256))) click 1
 wait_until "the program to end" gone "$pid"
 wait "$pid" || fail "the program ended with status $?"
 
-note "contrast: ${figures[*]}"
+note "figures: ${figures[*]}"
 note "screenshots in $shots"
 [ "$failures" -eq 0 ] || fail "$failures check(s) failed"
 note "passed"
