@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace runtime {
@@ -21,22 +22,14 @@ QString drawingPath(const QString &fileName, int scale)
     return path.left(dot) + QStringLiteral("@%1x").arg(scale) + path.mid(dot);
 }
 
-} // namespace
-
-QPixmap picture(const QString &fileName)
-{
-    return picture(fileName, qApp ? qApp->devicePixelRatio() : 1.0);
-}
-
-QPixmap picture(const QString &fileName, qreal devicePixelRatio)
+QPixmap pictureFor(const QString &fileName, qreal devicePixelRatio)
 {
     // The smallest drawing at least as large as the screen needs; a missing one
     // gives way to the next smaller.
     int scale = std::clamp(int(std::ceil(devicePixelRatio - 0.001)), 1, largestDrawing);
-    QImage drawing;
-    for (; scale >= 1 && drawing.isNull(); --scale)
-        drawing.load(drawingPath(fileName, scale));
-    ++scale;
+    QImage drawing(drawingPath(fileName, scale));
+    while (drawing.isNull() && scale > 1)
+        drawing.load(drawingPath(fileName, --scale));
     if (drawing.isNull())
         return {};
     drawing.setDevicePixelRatio(scale);
@@ -50,6 +43,13 @@ QPixmap picture(const QString &fileName, qreal devicePixelRatio)
     QImage reduced = drawing.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     reduced.setDevicePixelRatio(devicePixelRatio);
     return QPixmap::fromImage(std::move(reduced));
+}
+
+} // namespace
+
+QPixmap picture(const QString &fileName)
+{
+    return pictureFor(fileName, qApp ? qApp->devicePixelRatio() : 1.0);
 }
 
 void drawPicture(QPainter &painter, const QPoint &topLeft, const QPixmap &picture)

@@ -14,9 +14,6 @@ namespace runtime {
 // screen's pixels. Its size in the window is the same at every scale.
 QPixmap picture(const QString &fileName);
 
-// The picture for a given device pixel ratio, whatever the screen's.
-QPixmap picture(const QString &fileName, qreal devicePixelRatio);
-
 // Draws a picture at natural size with its top-left corner at `topLeft`;
 // should the painter's device have another scale than the picture was made
 // for, it is resampled smoothly, never pixel by pixel.
