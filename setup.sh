@@ -5,12 +5,15 @@
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 
-# To build and run.
-build_packages=(cmake ninja-build g++ qt6-base-dev qt6-wayland fonts-ipafont-gothic)
+# To build and run; the program's own font is cut from fonts-ipafont-gothic with fonttools.
+build_packages=(cmake ninja-build g++ qt6-base-dev qt6-wayland fonts-ipafont-gothic fonttools)
 # To test: a virtual X server with a window manager driven from outside, a
-# headless Wayland compositor, picture sampling, and the packaging checkers.
+# headless Wayland compositor, picture sampling, and the packaging checkers;
+# for the desktops the program meets: the X resource tool for the display
+# scale, and another Japanese font and a font without Japanese to set it in.
 test_packages=(xvfb xauth openbox xdotool x11-utils libxcb1-dev imagemagick weston
-               desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64)
+               desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64
+               x11-xserver-utils fonts-noto-cjk fonts-dejavu-core)
 
 install_packages() {
     local missing=() package

@@ -29,8 +29,7 @@ FrmKekka::FrmKekka()
     CmdEnd->setGeometry(96, 240, 121, 33);
 
     LblMessage->setGeometry(8, 112, 257, 41);
-    LblMessage->setFont(runtime::designFont(19, QFont::Bold));
-    LblMessage->setTextColor(palette().color(QPalette::ButtonText));
+    LblMessage->setFont(runtime::designFont(19, QFont::Bold)); // default text colour: the box's
 
     for (int i = 0; i < 5; ++i) {
         const auto rank = fortune::lookUp(i + 1);

@@ -1,5 +1,6 @@
 #include "runtime/Controls.h"
 
+#include "runtime/ArtColors.h"
 #include "runtime/Pictures.h"
 #include "runtime/Program.h"
 
@@ -96,14 +97,14 @@ void PictureButton::paintEvent(QPaintEvent *)
     const int captionHeight = fontMetrics().height();
     const int sink = isDown() ? 1 : 0;
     const int top = (height() - pictureSize.height() - gap - captionHeight) / 2 + sink;
-    painter.drawPixmap((width() - pictureSize.width()) / 2 + sink, top, m_picture);
+    drawPicture(painter, QPoint((width() - pictureSize.width()) / 2 + sink, top), m_picture);
     const QRect captionRect(sink, top + pictureSize.height() + gap, width(), captionHeight);
-    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.setPen(inkOnArt()); // on the white face, not the theme's button text
     painter.drawText(captionRect, Qt::AlignHCenter | Qt::AlignTop, text());
 
     // Always show where the keyboard is: the first clover has it from the start.
     if (hasFocus()) {
-        painter.setPen(QPen(palette().color(QPalette::Shadow), 1, Qt::DotLine));
+        painter.setPen(QPen(inkOnArt(), 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(4, 4, -5, -5));
     }
@@ -134,7 +135,7 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), palette().color(QPalette::Button));
-        painter.drawPixmap(0, 0, m_box->picture());
+        drawPicture(painter, QPoint(0, 0), m_box->picture());
     }
 
 private:
@@ -147,13 +148,28 @@ PictureBox::PictureBox(const QString &name, QWidget *parent)
 {
     setObjectName(name);
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    updateInk();
 }
 
 void PictureBox::setPicture(const ImageHolder &holder)
 {
     m_picture = holder.picture();
     setAccessibleName(holder.accessibleName());
+    updateInk();
     m_inside->update();
+}
+
+void PictureBox::updateInk()
+{
+    // Labels in the box take the inside's text colour unless they set their own.
+    m_inside->setPalette(inkInPictureBox(palette(), !m_picture.isNull()));
+}
+
+void PictureBox::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateInk(); // the theme changed: the empty box's text follows it
 }
 
 void PictureBox::resizeEvent(QResizeEvent *event)

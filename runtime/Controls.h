@@ -66,7 +66,8 @@ private:
 
 // A box with a sunken frame. It shows its picture from the top-left corner of
 // its inside, at natural size and clipped to the box; controls placed in
-// inside() stay on top of the picture.
+// inside() stay on top of the picture, and labels there take an ink that
+// reads on what the box shows.
 class PictureBox final : public QFrame
 {
     Q_OBJECT
@@ -80,9 +81,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     class Inside;
+    void updateInk();
     QWidget *m_inside;
     QPixmap m_picture;
 };

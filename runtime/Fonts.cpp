@@ -1,27 +1,37 @@
 #include "runtime/Fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace runtime {
+
+QString ownFamily()
+{
+    // Registered once, from the resources: the program reads no font file of the system's.
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/gothic.ttf"));
+        return id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
+    }();
+    return family;
+}
 
 namespace {
 
 void substituteDesignFamily()
 {
     static const bool done = [] {
-        QFont::insertSubstitutions(QString::fromUtf16(designFamily), {
-            // Japanese proportional gothics, the closest first.
-            QStringLiteral("IPAPGothic"),
-            QStringLiteral("IPAexGothic"),
-            QStringLiteral("VL PGothic"),
-            QStringLiteral("TakaoPGothic"),
-            QStringLiteral("Noto Sans CJK JP"),
-            QStringLiteral("Source Han Sans JP"),
-            // Then any Japanese sans-serif.
-            QStringLiteral("IPAGothic"),
-            QStringLiteral("VL Gothic"),
-            QStringLiteral("TakaoGothic"),
-        });
+        QStringList substitutes;
+        // The program's own gothic holds every character its windows show.
+        if (const QString own = ownFamily(); !own.isEmpty())
+            substitutes << own;
+        // Should a text ever hold another character: Japanese proportional
+        // gothics, the closest first, then any Japanese sans-serif.
+        substitutes << QStringLiteral("IPAPGothic") << QStringLiteral("IPAexGothic")
+                    << QStringLiteral("VL PGothic") << QStringLiteral("TakaoPGothic")
+                    << QStringLiteral("Noto Sans CJK JP") << QStringLiteral("Source Han Sans JP")
+                    << QStringLiteral("IPAGothic") << QStringLiteral("VL Gothic")
+                    << QStringLiteral("TakaoGothic");
+        QFont::insertSubstitutions(QString::fromUtf16(designFamily), substitutes);
         return true;
     }();
     Q_UNUSED(done);

@@ -1,5 +1,6 @@
 #include "runtime/Form.h"
 
+#include "runtime/Pictures.h"
 #include "runtime/Program.h"
 #include "runtime/Timer.h"
 
@@ -36,7 +37,7 @@ void Form::paintEvent(QPaintEvent *)
     const QRegion beyond = QRegion(rect()).subtracted(pictureRect);
     for (const QRect &part : beyond)
         painter.fillRect(part, palette().color(m_backGroup, m_backRole));
-    painter.drawPixmap(0, 0, m_picture);
+    drawPicture(painter, QPoint(0, 0), m_picture);
 }
 
 void Form::closeEvent(QCloseEvent *event)

@@ -1,21 +1,65 @@
 #include "runtime/Pictures.h"
 
 #include <QGuiApplication>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace runtime {
 
-QPixmap picture(const QString &fileName)
+namespace {
+
+constexpr int largestDrawing = 3;
+
+QString drawingPath(const QString &fileName, int scale)
 {
     const QString path = QStringLiteral(":/assets/") + fileName;
-    if (qApp && qApp->devicePixelRatio() > 1.0) {
-        const qsizetype dot = path.lastIndexOf(u'.');
-        QPixmap sharp(path.left(dot) + QStringLiteral("@2x") + path.mid(dot));
-        if (!sharp.isNull()) {
-            sharp.setDevicePixelRatio(2.0);
-            return sharp;
-        }
-    }
-    return QPixmap(path);
+    if (scale == 1)
+        return path;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return path.left(dot) + QStringLiteral("@%1x").arg(scale) + path.mid(dot);
+}
+
+QPixmap pictureFor(const QString &fileName, qreal devicePixelRatio)
+{
+    // The smallest drawing at least as large as the screen needs; a missing one
+    // gives way to the next smaller.
+    int scale = std::clamp(int(std::ceil(devicePixelRatio - 0.001)), 1, largestDrawing);
+    QImage drawing(drawingPath(fileName, scale));
+    while (drawing.isNull() && scale > 1)
+        drawing.load(drawingPath(fileName, --scale));
+    if (drawing.isNull())
+        return {};
+    drawing.setDevicePixelRatio(scale);
+    if (std::abs(devicePixelRatio - scale) < 0.001)
+        return QPixmap::fromImage(std::move(drawing));
+
+    // Reduced once, here, to the screen's pixels (an area average, which keeps thin lines
+    // whole), so drawing it is a plain copy.
+    const QSizeF natural = drawing.deviceIndependentSize();
+    const QSize pixels(qRound(natural.width() * devicePixelRatio), qRound(natural.height() * devicePixelRatio));
+    QImage reduced = drawing.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    reduced.setDevicePixelRatio(devicePixelRatio);
+    return QPixmap::fromImage(std::move(reduced));
+}
+
+} // namespace
+
+QPixmap picture(const QString &fileName)
+{
+    return pictureFor(fileName, qApp ? qApp->devicePixelRatio() : 1.0);
+}
+
+void drawPicture(QPainter &painter, const QPoint &topLeft, const QPixmap &picture)
+{
+    const qreal deviceRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const bool resampled = std::abs(deviceRatio - picture.devicePixelRatio()) > 0.001;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, resampled);
+    painter.drawPixmap(topLeft, picture);
+    painter.restore();
 }
 
 } // namespace runtime

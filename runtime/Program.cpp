@@ -1,5 +1,7 @@
 #include "runtime/Program.h"
 
+#include "runtime/Placement.h"
+
 #include <QApplication>
 #include <QThread>
 
@@ -87,6 +89,7 @@ Form *Program::loadedForm(const QMetaObject &type) const
 Form *Program::load(Form *form)
 {
     form->load();
+    placeOnScreen(form); // as designed, as far as the screen allows
     return form;
 }
 

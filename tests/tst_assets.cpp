@@ -1,5 +1,7 @@
 // The pictures and the icon compiled into the program: sizes, the fixed colours,
 // where the rank lettering lies, and the icon's 256-colour format.
+#include "runtime/ProgramIcon.h"
+
 #include <QColor>
 #include <QFile>
 #include <QImage>
@@ -33,6 +35,11 @@ QImage load(const QString &path)
 
 QString twin(const QString &name) { return QStringLiteral(":/assets/%1@2x.jpg").arg(name); }
 QString single(const QString &name) { return QStringLiteral(":/assets/%1.jpg").arg(name); }
+// The drawing for a screen scale of 1, 2 or 3.
+QString drawing(const QString &name, int scale)
+{
+    return scale == 1 ? single(name) : QStringLiteral(":/assets/%1@%2x.jpg").arg(name).arg(scale);
+}
 
 // The first pixel in `rect` that is not `colour`, as "(x,y)", or empty.
 QString firstOff(const QImage &img, const QRect &rect, QColor colour, int tolerance)
@@ -69,24 +76,26 @@ private slots:
         }
     }
 
-    // Each picture and its twin for 200 % screens: exact sizes, and the twin is the same
-    // design (not, say, another rank's picture).
+    // Each picture and its drawings for 200 % and 300 % screens: exact sizes, and each
+    // is the same design (not, say, another rank's picture).
     void pictureSizes()
     {
         QFETCH(QString, name);
         QFETCH(QSize, size);
         const QImage img = load(single(name));
-        const QImage big = load(twin(name));
         QCOMPARE(img.size(), size);
-        QCOMPARE(big.size(), size * 2);
+        for (const int scale : {2, 3}) {
+            const QImage big = load(drawing(name, scale));
+            QCOMPARE(big.size(), size * scale);
 
-        const QImage reduced = big.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        qint64 total = 0;
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x)
-                total += distance(reduced.pixel(x, y), QColor(img.pixel(x, y)));
-        const double mean = double(total) / (size.width() * size.height());
-        QVERIFY2(mean < 4, qPrintable(QStringLiteral("mean difference %1").arg(mean)));
+            const QImage reduced = big.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            qint64 total = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    total += distance(reduced.pixel(x, y), QColor(img.pixel(x, y)));
+            const double mean = double(total) / (size.width() * size.height());
+            QVERIFY2(mean < 4, qPrintable(QStringLiteral("%1x: mean difference %2").arg(scale).arg(mean)));
+        }
     }
 
     void background_data()
@@ -94,6 +103,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("1x") << single(QStringLiteral("background"));
         QTest::newRow("2x") << twin(QStringLiteral("background"));
+        QTest::newRow("3x") << drawing(QStringLiteral("background"), 3);
     }
 
     void background()
@@ -121,6 +131,7 @@ private slots:
         for (const auto &[name, field] : pictures) {
             QTest::newRow(qPrintable(name + QStringLiteral(" 1x"))) << single(name) << field;
             QTest::newRow(qPrintable(name + QStringLiteral(" 2x"))) << twin(name) << field;
+            QTest::newRow(qPrintable(name + QStringLiteral(" 3x"))) << drawing(name, 3) << field;
         }
     }
 
@@ -141,12 +152,13 @@ private slots:
         QTest::addColumn<int>("scale");
         QTest::newRow("1x") << 1;
         QTest::newRow("2x") << 2;
+        QTest::newRow("3x") << 3;
     }
 
     void titleBottomRowIsField()
     {
         QFETCH(int, scale);
-        const QImage img = load(scale == 1 ? single(QStringLiteral("title")) : twin(QStringLiteral("title")));
+        const QImage img = load(drawing(QStringLiteral("title"), scale));
         QVERIFY(!img.isNull());
         const QRect lastRow(0, 199 * scale, img.width(), scale);
         const QString off = firstOff(img, lastRow, skyBlue, jpegTolerance);
@@ -162,7 +174,7 @@ private slots:
         const int lefts[] = {41, 41, 102, 41, 102};
         const int rights[] = {250, 250, 184, 250, 184};
         for (int rank = 1; rank <= 5; ++rank)
-            for (const int scale : {1, 2})
+            for (const int scale : {1, 2, 3})
                 QTest::addRow("rank%d %dx", rank, scale) << rank << scale << lefts[rank - 1] << rights[rank - 1];
     }
 
@@ -175,7 +187,7 @@ private slots:
         QFETCH(int, left);
         QFETCH(int, right);
         const QString name = QStringLiteral("rank%1").arg(rank);
-        const QImage img = load(scale == 1 ? single(name) : twin(name));
+        const QImage img = load(drawing(name, scale));
         QVERIFY(!img.isNull());
 
         QRect ink;
@@ -257,6 +269,81 @@ private slots:
         for (const QPoint &c : corners(icon))
             QCOMPARE(qAlpha(icon.pixel(c)), 0);
         QCOMPARE(qAlpha(icon.pixel(px / 2, px / 2)), 255);
+    }
+
+    // The window icon carries a drawing for every size the desktop may ask for, each
+    // at its own size, so none is scaled up from a smaller one.
+    void windowIconOffersEverySize()
+    {
+        const QIcon icon = runtime::programIcon();
+        const QList<QSize> sizes = icon.availableSizes();
+        for (const int px : {16, 24, 32, 48, 64, 128, 256}) {
+            QVERIFY2(sizes.contains(QSize(px, px)), qPrintable(QStringLiteral("no %1 px drawing").arg(px)));
+            QCOMPARE(icon.pixmap(QSize(px, px), 1.0).size(), QSize(px, px));
+        }
+        QCOMPARE(sizes.size(), 7);
+    }
+
+    void smallIconsStayApart_data()
+    {
+        QTest::addColumn<int>("px");
+        QTest::newRow("16") << 16;
+        QTest::newRow("24") << 24;
+    }
+
+    // At 16 and 24 pixels the four leaves are apart: the dark and green ink falls into
+    // separate pieces (leaves, stem), with transparent or light pixels between them;
+    // and the ink never borders plain transparency, so a light halo sets the clover off
+    // a dark panel as the black rim does on a light one.
+    void smallIconsStayApart()
+    {
+        QFETCH(int, px);
+        const QImage icon = runtime::programIcon().pixmap(QSize(px, px), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(icon.size(), QSize(px, px));
+        const auto isInk = [&](int x, int y) {
+            if (!icon.rect().contains(x, y))
+                return false;
+            const QRgb c = icon.pixel(x, y);
+            return qAlpha(c) >= 128 && qGray(c) < 160;
+        };
+        const auto isClear = [&](int x, int y) { return !icon.rect().contains(x, y) || qAlpha(icon.pixel(x, y)) == 0; };
+
+        // Pieces of ink, pixels touching corner to corner counted as one piece.
+        std::vector<int> piece(std::size_t(px * px), -1);
+        QList<int> pieceSizes;
+        for (int y = 0; y < px; ++y)
+            for (int x = 0; x < px; ++x) {
+                if (!isInk(x, y) || piece[std::size_t(y * px + x)] >= 0)
+                    continue;
+                const int id = int(pieceSizes.size());
+                int count = 0;
+                QList<QPoint> todo{{x, y}};
+                piece[std::size_t(y * px + x)] = id;
+                while (!todo.isEmpty()) {
+                    const QPoint p = todo.takeLast();
+                    ++count;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const QPoint n(p.x() + dx, p.y() + dy);
+                            if (isInk(n.x(), n.y()) && piece[std::size_t(n.y() * px + n.x())] < 0) {
+                                piece[std::size_t(n.y() * px + n.x())] = id;
+                                todo.append(n);
+                            }
+                        }
+                }
+                pieceSizes.append(count);
+            }
+        const int leaves = int(std::count_if(pieceSizes.cbegin(), pieceSizes.cend(), [px](int n) { return n >= px; }));
+        QStringList sizes;
+        for (const int n : pieceSizes)
+            sizes << QString::number(n);
+        QVERIFY2(leaves >= 4, qPrintable(QStringLiteral("%1 separate leaves; pieces of ink: %2").arg(leaves).arg(sizes.join(u','))));
+
+        for (int y = 0; y < px; ++y)
+            for (int x = 0; x < px; ++x)
+                if (isInk(x, y))
+                    QVERIFY2(!isClear(x - 1, y) && !isClear(x + 1, y) && !isClear(x, y - 1) && !isClear(x, y + 1),
+                             qPrintable(QStringLiteral("ink at (%1,%2) borders transparency").arg(x).arg(y)));
     }
 };
 

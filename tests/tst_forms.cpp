@@ -486,17 +486,104 @@ private slots:
         verifyColor(pixelAt(form, QPoint(401, 5)), back.rgb(), 0);
     }
 
-    // At a display scale above 100 % every picture comes from its twice-as-large drawing.
+    // Every picture is made for the display's scale: the drawing of that size at 100, 200
+    // and 300 %, the next larger one reduced to the screen's pixels in between.
     void picturesFollowTheDisplayScale()
     {
-        const qreal expected = qApp->devicePixelRatio() > 1.0 ? 2.0 : 1.0;
+        const qreal ratio = qApp->devicePixelRatio();
         FrmKekka &kekka = m_program->show<FrmKekka>();
         for (runtime::ImageHolder *holder : kekka.Imgkekka) {
-            QCOMPARE(holder->picture().devicePixelRatio(), expected);
-            QCOMPARE(holder->picture().size(), QSize(270, 185) * expected);
+            QCOMPARE(holder->picture().devicePixelRatio(), ratio);
+            QCOMPARE(holder->picture().size(), QSize(qRound(270 * ratio), qRound(185 * ratio)));
         }
         QCOMPARE(kekka.geometry().size(), QSize(306, 280)); // layout in logical pixels, unchanged
         QCOMPARE(kekka.PicKekka->geometry(), QRect(16, 64, 273, 169));
+    }
+
+    void picturesAreDrawnSharpOrSmooth_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("title") << "FrmTitle" << "title";
+        QTest::newRow("rank picture") << "FrmKekka" << "rank1";
+        QTest::newRow("clover") << "FrmMain" << "clover";
+    }
+
+    // As drawn on the screen: at 100, 200 and 300 % each picture is its drawing for that
+    // scale, pixel for pixel; at any other scale it matches a smooth reduction of the
+    // largest drawing, which a pixel-by-pixel scaling (stair-stepped outlines, broken
+    // thin lines) does not.
+    void picturesAreDrawnSharpOrSmooth()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, picture);
+        QWidget *drawn = nullptr;
+        runtime::Form *form = showByName(window);
+        if (auto *kekka = qobject_cast<FrmKekka *>(form)) {
+            kekka->PicKekka->setPicture(*kekka->Imgkekka[0]);
+            kekka->LblMessage->hide(); // only the picture
+            drawn = kekka->PicKekka->inside();
+        } else if (auto *main = qobject_cast<FrmMain *>(form)) {
+            drawn = main->Cmd1[1]; // not the focused one
+        } else {
+            drawn = form;
+        }
+        const QImage shot = drawn->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = shot.devicePixelRatio();
+        const bool whole = std::abs(ratio - std::round(ratio)) < 0.001 && ratio <= 3;
+
+        QImage reference(whole && ratio > 1 ? QStringLiteral(":/assets/%1@%2x.jpg").arg(picture).arg(qRound(ratio))
+                                            : whole ? QStringLiteral(":/assets/%1.jpg").arg(picture)
+                                                    : QStringLiteral(":/assets/%1@3x.jpg").arg(picture));
+        QVERIFY(!reference.isNull());
+        if (!whole) {
+            const QSizeF natural = QSizeF(reference.size()) / 3;
+            reference = reference.scaled(qRound(natural.width() * ratio), qRound(natural.height() * ratio),
+                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        reference = reference.convertToFormat(QImage::Format_RGB32);
+
+        // Where the picture lies: the window's or the box's top-left corner; on a button,
+        // centred across it at a height that depends on the caption's font, so it is looked for.
+        const QSize area(std::min(shot.width(), reference.width()) - (whole ? 0 : 1),
+                         std::min(shot.height(), reference.height()) - (whole ? 0 : 1));
+        const auto meanDifference = [&](QPoint at, double give_up) {
+            qint64 total = 0;
+            const qint64 limit = qint64(give_up * area.width() * area.height() * 3);
+            for (int y = 0; y < area.height() && total <= limit; ++y)
+                for (int x = 0; x < area.width(); ++x) {
+                    const QRgb a = shot.pixel(at.x() + x, at.y() + y), b = reference.pixel(x, y);
+                    total += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+                }
+            return double(total) / (area.width() * area.height() * 3);
+        };
+        QPoint best(0, 0);
+        double bestMean = meanDifference(best, 1e9);
+        if (qobject_cast<FrmMain *>(form)) {
+            const QSize room = shot.size() - reference.size();
+            for (int y = 0; y <= room.height(); ++y)
+                for (int x = room.width() / 2 - 3; x <= room.width() / 2 + 3; ++x)
+                    if (const double mean = meanDifference(QPoint(x, y), bestMean); mean < bestMean) {
+                        bestMean = mean;
+                        best = QPoint(x, y);
+                    }
+        }
+
+        int worst = 0;
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x) {
+                const QRgb a = shot.pixel(best.x() + x, best.y() + y), b = reference.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+        const QString figures = QStringLiteral("scale %1, at (%2,%3): mean difference %4, largest %5")
+                                    .arg(ratio).arg(best.x()).arg(best.y()).arg(bestMean).arg(worst);
+        if (whole) {
+            QVERIFY2(worst == 0, qPrintable(figures));
+        } else {
+            // Two smooth reductions differ by a little everywhere and by up to about 90 on
+            // the sharpest edges; pixel-by-pixel scaling is off by 150 and more there.
+            QVERIFY2(bestMean < 2 && worst < 110, qPrintable(figures));
+        }
     }
 };
 

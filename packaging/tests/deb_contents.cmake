@@ -6,7 +6,9 @@ string(REPLACE "," ";" ICON_SIZES "${ICON_SIZES}")
 # Regular files with their modes, as dpkg will install them.
 set(expected "-rwxr-xr-x ./usr/bin/morvelle"
     "-rw-r--r-- ./usr/share/applications/${APP_ID}.desktop"
-    "-rw-r--r-- ./usr/share/metainfo/${APP_ID}.metainfo.xml")
+    "-rw-r--r-- ./usr/share/metainfo/${APP_ID}.metainfo.xml"
+    "-rw-r--r-- ./usr/share/doc/morvelle/fonts/README"
+    "-rw-r--r-- ./usr/share/doc/morvelle/fonts/IPA_Font_License_Agreement_v1.0.txt")
 foreach(size IN LISTS ICON_SIZES)
     list(APPEND expected "-rw-r--r-- ./usr/share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png")
 endforeach()
@@ -41,6 +43,25 @@ foreach(size IN LISTS ICON_SIZES)
     math(EXPR width "0x${width_hex}")
     math(EXPR height "0x${height_hex}")
     expect_equal("size of ${icon}" "${width}x${height}" "${size}x${size}")
+endforeach()
+
+# The program carries a font derived from an IPA font: the licence ships with it,
+# whole, and the notice names the licence and how to put the original font back.
+set(font_docs "${ROOT}/usr/share/doc/morvelle/fonts")
+file(READ "${font_docs}/IPA_Font_License_Agreement_v1.0.txt" licence)
+foreach(clause IN ITEMS "IPAフォントライセンスv1.0" "IPA Font License Agreement v1.0" "Article 3 (Restriction)"
+                        "2.This Agreement shall be construed under the laws of Japan.")
+    string(FIND "${licence}" "${clause}" at)
+    if(at LESS 0)
+        fail("the font licence lacks \"${clause}\"")
+    endif()
+endforeach()
+file(READ "${font_docs}/README" notice)
+foreach(clause IN ITEMS "IPA_Font_License_Agreement_v1.0.txt" "MORVELLE_FONT_ORIGINAL=ON")
+    string(FIND "${notice}" "${clause}" at)
+    if(at LESS 0)
+        fail("the font notice lacks \"${clause}\"")
+    endif()
 endforeach()
 
 file(READ "${CONTROL}" control)

@@ -11,7 +11,7 @@
 // Small drawing helpers shared by all picture families.
 namespace art {
 
-// An opaque canvas of logical size w x h drawn at `scale` (1 or 2), filled with `field`.
+// An opaque canvas of logical size w x h drawn at `scale` (1, 2 or 3), filled with `field`.
 // Paint on it in logical coordinates: the painter from beginPainting() is already scaled.
 QImage canvas(int w, int h, int scale, QColor field);
 

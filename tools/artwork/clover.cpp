@@ -82,6 +82,17 @@ QRectF cloverBounds(const CloverStyle &style)
     return r;
 }
 
+QPointF cloverGloss(int index)
+{
+    const QTransform placement = leafPlacement(index);
+    const auto litness = [&](int side) {
+        const QPointF c = placement.map(QPointF(side * lobeX, -lobeY));
+        return c.x() + c.y();
+    };
+    const int side = litness(1) < litness(-1) - 1e-6 ? 1 : -1;
+    return placement.map(QPointF(side * (lobeX + 0.05), -lobeY - 0.04));
+}
+
 void paintClover(QPainter &p, const CloverStyle &style)
 {
     p.save();

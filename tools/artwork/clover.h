@@ -24,6 +24,8 @@ struct CloverStyle {
 QPainterPath cloverLeaf(int index);  // leaf 0..3, clockwise from the upper left
 QPainterPath cloverStem(const CloverStyle &style);
 QRectF cloverBounds(const CloverStyle &style);
+// Where the gloss of leaf 0..3 sits: on the lobe facing the light from the upper left.
+QPointF cloverGloss(int index);
 
 // Paints in the painter's current coordinates (already mapped to the unit system).
 void paintClover(QPainter &p, const CloverStyle &style);

@@ -8,23 +8,143 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace art {
 
+namespace {
+
+// 16 and 24 pixel icons are set pixel by pixel, not shrunk from the drawing: at that
+// size antialiased outlines run together into one green blob. The leaves are sampled
+// at pixel centres, the clover's centre lies on a pixel, and its row and column stay
+// clear, so a gap runs between any two leaves; each leaf gets a one-pixel black rim,
+// and a light halo round all the ink (and in the gaps) keeps the clover readable on
+// a dark panel as on a light one.
+QImage drawSmallIcon(int px)
+{
+    const QColor leaf(0x66, 0x99, 0x00);
+    const QColor highlight(0xCC, 0xFF, 0x66);
+    const QColor outline(Qt::black);
+    const QColor halo(0xF2, 0xFF, 0xD8, 150);
+
+    CloverStyle style;
+    style.outlineWidth = 0;
+    style.stemLength = 1.35;
+    style.stemBend = 0.4;
+    QRectF bounds;
+    for (int i = 0; i < 4; ++i)
+        bounds |= cloverLeaf(i).boundingRect();
+    bounds |= cloverStem(style).boundingRect().adjusted(0, 0, 0.08, 0.08);
+    // One pixel of halo on every side; the centre moved onto a pixel centre, and one
+    // pixel to the left, to balance the stem that hangs to the right.
+    QTransform toPixels = fitUniform(bounds, QRectF(1, 1, px - 2, px - 2));
+    const QPointF centre = toPixels.map(QPointF(0, 0));
+    const int cx = int(std::floor(centre.x())) - 1, cy = int(std::floor(centre.y()));
+    toPixels *= QTransform::fromTranslate(cx + 0.5 - centre.x(), cy + 0.5 - centre.y());
+    const QTransform toUnits = toPixels.inverted();
+
+    // Which leaf (0-3) covers each pixel, by 4 x 4 samples; -1: none.
+    std::vector<int> owner(std::size_t(px * px), -1);
+    const auto at = [&](int x, int y) -> int & { return owner[std::size_t(y * px + x)]; };
+    const auto ownerAt = [&](int x, int y) { return x < 0 || y < 0 || x >= px || y >= px ? -1 : at(x, y); };
+    for (int i = 0; i < 4; ++i) {
+        const QPainterPath path = cloverLeaf(i);
+        for (int y = 0; y < px; ++y)
+            for (int x = 0; x < px; ++x) {
+                if (x == cx || y == cy)
+                    continue; // the gap
+                int inside = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx)
+                        inside += path.contains(toUnits.map(QPointF(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4)));
+                if (inside >= 8 && at(x, y) < 0)
+                    at(x, y) = i;
+            }
+    }
+
+    QImage img(px, px, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    // Leaves: black where a pixel borders anything that is not the same leaf, green inside.
+    for (int y = 0; y < px; ++y)
+        for (int x = 0; x < px; ++x) {
+            const int o = at(x, y);
+            if (o < 0)
+                continue;
+            const bool rim = ownerAt(x - 1, y) != o || ownerAt(x + 1, y) != o
+                || ownerAt(x, y - 1) != o || ownerAt(x, y + 1) != o;
+            img.setPixelColor(x, y, rim ? outline : leaf);
+        }
+    // The gloss: the green pixels of each leaf nearest its lit lobe, one at 16 pixels.
+    const int glossPixels = px <= 16 ? 1 : 2;
+    for (int i = 0; i < 4; ++i) {
+        const QPointF gloss = toPixels.map(cloverGloss(i));
+        QList<std::pair<qreal, QPoint>> green;
+        for (int y = 0; y < px; ++y)
+            for (int x = 0; x < px; ++x)
+                if (at(x, y) == i && img.pixelColor(x, y) == leaf)
+                    green.append({QLineF(gloss, QPointF(x + 0.5, y + 0.5)).length(), QPoint(x, y)});
+        std::sort(green.begin(), green.end(), [](const auto &a, const auto &b) {
+            return a.first != b.first ? a.first < b.first : a.second.y() * 1000 + a.second.x() < b.second.y() * 1000 + b.second.x();
+        });
+        for (int k = 0; k < std::min<int>(glossPixels, int(green.size())); ++k)
+            img.setPixelColor(green[k].second, highlight);
+    }
+    // The stem: green with a black rim, from where it leaves the gap between the lower
+    // leaves; it never touches a leaf, so the gap stays clear.
+    const QPainterPath stem = toPixels.map(cloverStem(style));
+    std::vector<bool> core(std::size_t(px * px), false);
+    for (qreal t = 0; t <= 1.0; t += 0.002) {
+        const QPointF p = stem.pointAtPercent(t);
+        const int x = int(std::floor(p.x())), y = int(std::floor(p.y()));
+        if (x < 2 || y < 2 || x >= px - 2 || y >= px - 2)
+            continue; // room for the rim and the halo
+        bool nearLeaf = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                nearLeaf = nearLeaf || ownerAt(x + dx, y + dy) >= 0;
+        if (!nearLeaf)
+            core[std::size_t(y * px + x)] = true;
+    }
+    for (int y = 0; y < px; ++y)
+        for (int x = 0; x < px; ++x) {
+            if (!core[std::size_t(y * px + x)])
+                continue;
+            img.setPixelColor(x, y, leaf);
+            for (const QPoint d : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)}) {
+                const QPoint n(x + d.x(), y + d.y());
+                if (img.rect().contains(n) && !core[std::size_t(n.y() * px + n.x())] && ownerAt(n.x(), n.y()) < 0)
+                    img.setPixelColor(n, outline);
+            }
+        }
+    // The halo: every clear pixel beside ink.
+    const QImage ink = img.copy();
+    const auto isInk = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < px && y < px && qAlpha(ink.pixel(x, y)) == 255;
+    };
+    for (int y = 0; y < px; ++y)
+        for (int x = 0; x < px; ++x)
+            if (!isInk(x, y) && ((x == cx && y == cy) // where the gaps cross
+                                 || isInk(x - 1, y) || isInk(x + 1, y) || isInk(x, y - 1) || isInk(x, y + 1)))
+                img.setPixelColor(x, y, halo);
+    return img;
+}
+
+} // namespace
+
 QImage drawIcon(int px)
 {
+    if (px < 32)
+        return drawSmallIcon(px);
     CloverStyle style;
     style.leaf = QColor(0x66, 0x99, 0x00);
     style.outline = Qt::black;
     style.highlight = QColor(0xCC, 0xFF, 0x66);
     style.stemLength = 1.35;
     style.stemBend = 0.4;
-    // Small sizes get no midrib (it would only muddy the leaf) and a full-pixel outline.
-    if (px >= 32)
-        style.vein = QColor(0xCC, 0xFF, 0x66);
+    style.vein = QColor(0xCC, 0xFF, 0x66);
 
     // One pixel of slack so the centre can be moved onto a pixel centre (below).
-    const qreal margin = px >= 32 ? px / 32.0 : 1.0;
+    const qreal margin = px / 32.0;
     const QRectF box(margin, margin, px - 2 * margin, px - 2 * margin);
     // Outline at least one pixel, thicker on big icons.
     // The outline's width in units depends on the scale and the scale on the outline: iterate.

@@ -23,16 +23,18 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // Qt picks "name@2x.jpg" by itself on high-density screens.
-    const auto jpegPair = [&](const QString &name, auto draw) {
+    // One drawing for each whole screen scale: 100 % ("name.jpg"), 200 % and 300 %
+    // ("name@2x.jpg", "name@3x.jpg"); the program reduces the next larger one for scales between.
+    const auto jpegSet = [&](const QString &name, auto draw) {
         saveJpeg(draw(1), out.filePath(name + QStringLiteral(".jpg")));
-        saveJpeg(draw(2), out.filePath(name + QStringLiteral("@2x.jpg")));
+        for (const int scale : {2, 3})
+            saveJpeg(draw(scale), out.filePath(name + QStringLiteral("@%1x.jpg").arg(scale)));
     };
-    jpegPair(QStringLiteral("background"), drawBackground);
-    jpegPair(QStringLiteral("title"), drawTitle);
-    jpegPair(QStringLiteral("clover"), drawCloverButton);
+    jpegSet(QStringLiteral("background"), drawBackground);
+    jpegSet(QStringLiteral("title"), drawTitle);
+    jpegSet(QStringLiteral("clover"), drawCloverButton);
     for (int rank = 1; rank <= 5; ++rank)
-        jpegPair(QStringLiteral("rank%1").arg(rank), [rank](int scale) { return drawRank(rank, scale); });
+        jpegSet(QStringLiteral("rank%1").arg(rank), [rank](int scale) { return drawRank(rank, scale); });
 
     saveBytes(icoFile(drawIcon(32)), out.filePath(QStringLiteral("morvelle.ico")));
     for (const int px : {16, 24, 32, 48, 64, 128, 256})

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QString>
 
-// One function per picture family; each draws at the given scale (1 or 2).
+// One function per picture family; each draws at the given scale (1, 2 or 3).
 namespace art {
 
 inline const QColor skyBlue(0xA7, 0xCA, 0xF0); // shared background field

@@ -1,0 +1,462 @@
+#!/usr/bin/env bash
+# The built program on the desktops people have: light and dark themes, display
+# scales from 100 % to 300 %, whatever Japanese font is installed (or none),
+# small screens. Each environment is a virtual X server with openbox; the
+# program is driven from outside, and every window is checked on a screenshot
+# as a person would look at it: inside the screen, every text readable against
+# what lies behind it and whole inside its control, pictures smooth when scaled.
+#
+# usage: desktops_e2e.sh list
+#        desktops_e2e.sh ENVIRONMENT MORVELLE XCLIENT ASSETS SHOTS
+set -euo pipefail
+
+# name        | theme | Xft.dpi | QT_SCALE_FACTOR | fonts | screen
+environments='
+light-100     | light | 96      | -   | system | 1024x768
+dark-100      | dark  | 96      | -   | system | 1024x768
+light-125     | light | 120     | -   | system | 1280x1024
+dark-150      | dark  | -       | 1.5 | system | 1280x1024
+light-200     | light | 192     | -   | system | 1920x1200
+dark-300      | dark  | 288     | -   | system | 2560x1600
+font-ipa      | light | 96      | -   | ipa    | 1024x768
+font-noto     | light | 96      | -   | noto   | 1024x768
+font-none     | dark  | 96      | -   | none   | 1024x768
+small-175     | light | 168     | -   | system | 1366x768
+small-200     | dark  | 192     | -   | system | 1024x768
+small-640     | light | 96      | -   | system | 640x480
+'
+
+if [ "${1:-}" = list ]; then
+    sed -n 's/^\([a-z0-9-]*\) *|.*/\1/p' <<<"$environments"
+    exit 0
+fi
+
+name=$1 morvelle=$2 xclient=$3 assets=$4 shots=$5/$1
+row=$(grep "^$name " <<<"$environments") || { echo "no such environment: $name" >&2; exit 2; }
+IFS='|' read -r _ theme dpi qt_scale fonts screen <<<"${row// /}"
+# The scale the windows are drawn at, device pixels per design pixel.
+if [ "$qt_scale" != - ]; then scale=$qt_scale; else scale=$(awk "BEGIN {print $dpi / 96}"); fi
+
+bound=60 # seconds: the limit for anything awaited; a loaded machine still passes
+work=$(mktemp -d)
+started=() # every process started here, ended by its id on the way out
+mkdir -p "$shots"
+rm -f "$shots"/*
+
+# --- Plumbing, as in x11_e2e.sh ---------------------------------------------
+
+cleanup() {
+    local status=$? i pid
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        pid=${started[i]}
+        kill "$pid" 2>/dev/null || continue
+        for _ in $(seq 50); do gone "$pid" && break; sleep 0.1; done
+        gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL [$name]: $*" >&2
+    # What the X server, the window manager and the program said, kept with the screenshots.
+    local log
+    for log in "$work"/*.log "$work"/morvelle.std*; do
+        [ -s "$log" ] && cp "$log" "$shots/"
+    done
+    exit 1
+}
+# A failed check: noted, and the run goes on, so one run shows every fault.
+flaw() {
+    echo "FAIL [$name] $window_name: $*" >&2
+    failures=$((failures + 1))
+}
+note() { echo "[$name] $*"; }
+
+gone() {
+    [ ! -e "/proc/$1" ] && return 0
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    stat=${stat##*) }
+    [ "${stat:0:1}" = Z ]
+}
+
+wait_until() {
+    local what=$1 deadline=$((SECONDS + bound))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "waited $bound s for $what"
+        sleep 0.05
+    done
+}
+
+# --- The desktop -------------------------------------------------------------
+
+start_display() {
+    exec {fd}>"$work/display"
+    Xvfb -displayfd "$fd" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    started+=($!)
+    exec {fd}>&-
+    wait_until "Xvfb to announce its display" test -s "$work/display"
+    DISPLAY=":$(head -n1 "$work/display")"
+    export DISPLAY
+    export HOME=$work/home XDG_CACHE_HOME=$work/cache
+    mkdir -p "$HOME"
+    XDG_CONFIG_HOME=$work/openbox openbox --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
+    openbox=$!
+    started+=("$openbox")
+    wait_until "openbox to manage the screen" wm_running
+    # The desktop's font DPI, which Qt takes for the display scale.
+    if [ "$dpi" != - ]; then echo "Xft.dpi: $dpi" | xrdb -nocpp -merge; fi
+}
+
+wm_running() {
+    gone "$openbox" && fail "openbox ended at its start"
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# A dark colour scheme as the KDE desktop writes it; Qt's own KDE theme reads it.
+write_dark_scheme() {
+    mkdir -p "$1"
+    local group
+    {
+        for group in Window View Button Selection Tooltip; do
+            echo "[Colors:$group]"
+            case $group in
+            Window) echo "BackgroundNormal=42,46,50" && echo "BackgroundAlternate=49,54,59" ;;
+            View) echo "BackgroundNormal=27,30,32" && echo "BackgroundAlternate=35,38,41" ;;
+            Button) echo "BackgroundNormal=49,54,59" && echo "BackgroundAlternate=30,87,116" ;;
+            Selection) echo "BackgroundNormal=61,174,233" && echo "BackgroundAlternate=30,87,116" ;;
+            Tooltip) echo "BackgroundNormal=49,54,59" && echo "BackgroundAlternate=42,46,50" ;;
+            esac
+            echo "ForegroundNormal=252,252,252"
+            echo "ForegroundInactive=161,169,177"
+            echo "ForegroundActive=61,174,233"
+            echo "DecorationFocus=61,174,233"
+            echo "DecorationHover=61,174,233"
+            echo
+        done
+    } >"$1/kdeglobals"
+}
+
+# A fontconfig that knows only the fonts of one folder, so the program meets a
+# desktop with just that Japanese font, or none.
+write_fonts() {
+    local folder
+    case $1 in
+    ipa) folder=/usr/share/fonts/opentype/ipafont-gothic ;;
+    noto) folder=/usr/share/fonts/opentype/noto ;;
+    none) folder=/usr/share/fonts/truetype/dejavu ;;
+    esac
+    [ -d "$folder" ] || fail "the fonts of this desktop are not installed: $folder"
+    cat >"$work/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>$folder</dir>
+  <cachedir>$work/fontconfig</cachedir>
+</fontconfig>
+EOF
+}
+
+# --- The program -------------------------------------------------------------
+
+start_morvelle() {
+    # The desktop's own settings go; each environment sets its own.
+    local environment=(-u XDG_CURRENT_DESKTOP -u KDE_SESSION_VERSION -u QT_SCALE_FACTOR -u QT_QPA_PLATFORMTHEME
+                       -u QT_STYLE_OVERRIDE -u FONTCONFIG_FILE XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8)
+    mkdir -m 0700 "$work/runtime"
+    if [ "$theme" = dark ]; then
+        write_dark_scheme "$work/kde"
+        environment+=(XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 XDG_CONFIG_HOME="$work/kde")
+    fi
+    [ "$qt_scale" = - ] || environment+=(QT_SCALE_FACTOR="$qt_scale")
+    if [ "$fonts" != system ]; then
+        write_fonts "$fonts"
+        environment+=(FONTCONFIG_FILE="$work/fonts.conf")
+    fi
+    env "${environment[@]}" "$morvelle" >"$work/morvelle.stdout" 2>"$work/morvelle.stderr" &
+    pid=$!
+    started+=("$pid")
+}
+
+visible_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null || true; }
+
+have_one_new_window() {
+    local list
+    list=$(visible_windows "$pid")
+    [ -n "$list" ] && [ "$(wc -l <<<"$list")" -eq 1 ] && [ "$list" != "$1" ] || return 1
+    window=$list
+}
+
+# next_window OLD WHAT: waits for the program's next window, and for it to have
+# drawn itself; its id goes to $window.
+next_window() {
+    wait_until "$2" have_one_new_window "$1"
+    "$xclient" ping "$window" "$bound" || fail "$2 does not answer"
+}
+
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                             /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+frame_extents() {
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
+    echo "${extents:-0 0 0 0}"
+}
+
+# --- Measures ----------------------------------------------------------------
+
+# device N: a design length in device pixels, rounded.
+device() { awk "BEGIN {printf \"%d\", $1 * $scale + 0.5}"; }
+
+# region X Y W H [INSET]: a design rectangle of the client area in device pixels,
+# less INSET design pixels on every side, as an ImageMagick geometry. Edges round
+# inwards, so the region never takes in a pixel beyond the control.
+region() {
+    awk -v x="$1" -v y="$2" -v w="$3" -v h="$4" -v i="${5:-0}" -v s="$scale" 'BEGIN {
+        x0 = (x + i) * s; y0 = (y + i) * s; x1 = (x + w - i) * s; y1 = (y + h - i) * s
+        x0 = (x0 == int(x0)) ? x0 : int(x0) + 1; y0 = (y0 == int(y0)) ? y0 : int(y0) + 1
+        printf "%dx%d+%d+%d", int(x1) - x0, int(y1) - y0, x0, y0 }'
+}
+
+# ink PICTURE GEOMETRY: what is drawn over the region's ground, the ground being
+# its most frequent colour. Prints "contrast left top right bottom rows ground":
+#   contrast  the contrast ratio (as the web's accessibility guidelines define it)
+#             of the ink against the ground, at the strongest ink pixel but a few,
+#             so a stray pixel does not decide it
+#   box       the ink's bounding box within the region, -1s when there is none
+#   rows      the bands of rows that hold ink, "top-bottom" each, comma-separated
+#   ground    the ground's relative luminance
+ink() {
+    convert "$1" -crop "$2" +repage -depth 8 txt:- | awk -v s="$scale" '
+        BEGIN { for (i = 0; i < 256; i++) { c = i / 255; lin[sprintf("%02X", i)] = c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ^ 2.4 } }
+        function lum(hex) { return 0.2126 * lin[substr(hex, 2, 2)] + 0.7152 * lin[substr(hex, 4, 2)] + 0.0722 * lin[substr(hex, 6, 2)] }
+        NR > 1 {
+            split($1, p, "[,:]"); x = p[1] + 0; y = p[2] + 0
+            colour[x, y] = toupper($3); count[toupper($3)]++
+            if (x > width) width = x
+            if (y > height) height = y
+        }
+        END {
+            for (c in count) if (count[c] > most) { most = count[c]; ground = c }
+            g = lum(ground); left = top = 1e9; right = bottom = -1; n = 0
+            for (key in colour) {
+                split(key, p, SUBSEP); l = lum(colour[key])
+                r = (l > g) ? (l + 0.05) / (g + 0.05) : (g + 0.05) / (l + 0.05)
+                if (r < 1.25) continue # JPEG noise, shading of the face
+                n++; bin[int(r * 100)]++; x = p[1]; y = p[2]; inked[y] = 1
+                if (x < left) left = x
+                if (x > right) right = x
+                if (y < top) top = y
+                if (y > bottom) bottom = y
+            }
+            # Down from the strongest pixel, past a few, scaled with the drawing.
+            skip = int(4 * s * s); contrast = 1
+            for (b = 2100; b >= 125; b--) if (b in bin) { skip -= bin[b]; if (skip < 0) { contrast = b / 100; break } }
+            bands = ""; start = -1
+            for (y = 0; y <= height + 1; y++) {
+                if ((y in inked) && start < 0) start = y
+                if (!(y in inked) && start >= 0) { bands = bands (bands == "" ? "" : ",") start "-" (y - 1); start = -1 }
+            }
+            if (n == 0) { left = top = right = bottom = -1; bands = "none" }
+            printf "%.2f %d %d %d %d %s %.3f\n", contrast, left, top, right, bottom, bands, g
+        }'
+}
+
+# The width and height of a geometry.
+size_of() { local g=${1%%+*}; echo "${g%x*} ${g#*x}"; }
+
+# --- The checks --------------------------------------------------------------
+
+figures=() # contrast ratios and picture errors, for the summary
+
+# capture WINDOW NAME: the screen with the window on it, its place and frame.
+# Fails when the window went away meanwhile (the title lasts only a second).
+capture() {
+    window_name=$2
+    shot=$shots/$window_name.png
+    # Uncompressed first, which is quick; the kept PNG is written once the window is known to be there.
+    import -window root "$work/screen.ppm"
+    geometry "$1" >"$work/geometry" 2>/dev/null && frame_extents "$1" >"$work/frame" 2>/dev/null || return 1
+    [ "$(visible_windows "$pid")" = "$1" ] || return 1
+    convert "$work/screen.ppm" "$shot"
+    read -r x y w h <"$work/geometry"
+    read -r fl fr ft fb <"$work/frame"
+}
+
+# check_window WIDTH HEIGHT: the window last captured, at its design size.
+check_window() {
+    local width=$1 height=$2 sw sh
+    read -r sw sh <<<"${screen/x/ }"
+
+    # The client area at the scale, the window with its frame inside the screen.
+    local ew eh
+    ew=$(device "$width") eh=$(device "$height")
+    [ $((w - ew)) -le 1 ] && [ $((ew - w)) -le 1 ] && [ $((h - eh)) -le 1 ] && [ $((eh - h)) -le 1 ] \
+        || flaw "client area ${w}x$h, expected ${ew}x$eh"
+    [ $((x - fl)) -ge 0 ] && [ $((y - ft)) -ge 0 ] && [ $((x + w + fr)) -le "$sw" ] && [ $((y + h + fb)) -le "$sh" ] \
+        || flaw "the window, frame included, reaches beyond the ${sw}x$sh screen: client ${w}x$h+$x+$y, frame $fl $fr $ft $fb"
+    client=$work/$window_name.png
+    convert "$shot" -crop "${w}x$h+$x+$y" +repage "$client"
+    "check_$window_name"
+}
+
+# expect_text WHAT GEOMETRY MINIMUM: text in the region reads at MINIMUM:1 or
+# better and lies whole inside it. A cut shows as ink running into an edge; the
+# top is left out, as text set against the top of its control may touch it whole.
+expect_text() {
+    local what=$1 where=$2 minimum=$3 contrast left top right bottom bands ground rw rh
+    read -r contrast left top right bottom bands ground < <(ink "$client" "$where")
+    read -r rw rh < <(size_of "$where")
+    figures+=("$what $contrast")
+    [ "$left" -ge 0 ] || { flaw "$what: no ink in $where"; return 0; }
+    awk "BEGIN {exit !($contrast >= $minimum)}" || flaw "$what: contrast $contrast:1 against its ground, below $minimum:1"
+    [ "$left" -gt 0 ] && [ "$right" -lt $((rw - 1)) ] && [ "$bottom" -lt $((rh - 1)) ] \
+        || flaw "$what: the ink ($left,$top)-($right,$bottom) touches the edge of its ${rw}x$rh control: cut"
+}
+
+# colour_at GEOMETRY: the mean colour of a region of the client area, as RRGGBB.
+colour_at() { convert "$client" -crop "$1" +repage -scale '1x1!' -depth 8 -format '%[hex:p{0,0}]' info:; }
+
+# near RRGGBB RRGGBB: every channel within 12 of 255.
+near() {
+    local a=$1 b=$2 i d
+    for i in 0 2 4; do
+        d=$((16#${a:i:2} - 16#${b:i:2}))
+        [ "${d#-}" -le 12 ] || return 1
+    done
+}
+
+check_title() {
+    # The picture's light-blue field at its corners: the picture is all there.
+    local corner colour
+    for corner in 2x2+1+1 "2x2+$(($(device 200) - 3))+$(($(device 199) - 3))"; do
+        colour=$(colour_at "$corner")
+        near "$colour" A7CAF0 || flaw "the title's corner $corner is #$colour, not the light-blue field"
+    done
+}
+
+check_main() {
+    # Each clover: the picture in the upper part, the number under it, both inside the face.
+    local clover x y contrast left top right bottom bands ground rw rh
+    for clover in "1 8 8" "2 104 8" "3 200 8" "4 56 112" "5 152 112"; do
+        read -r number x y <<<"$clover"
+        # Inside the border and the focus mark, whatever draws it.
+        local face
+        face=$(region "$x" "$y" 89 97 6)
+        read -r contrast left top right bottom bands ground < <(ink "$client" "$face")
+        read -r rw rh < <(size_of "$face")
+        # Two bands of ink: the clover, then the number.
+        if [[ $bands != *-*,*-* ]] || [[ $bands == *,*,* ]]; then
+            flaw "clover $number: expected the picture and the number, found ink rows $bands in $face"
+            continue
+        fi
+        local picture_bottom=${bands%%,*}
+        picture_bottom=${picture_bottom#*-}
+        [ "$top" -gt 0 ] || flaw "clover $number: the picture reaches the top of the face"
+        # The number: from the blank row under the picture to the bottom of the face.
+        local digit
+        digit=$(awk -v g="$face" -v t="$((picture_bottom + 1))" 'BEGIN {
+            split(g, a, "[x+]"); printf "%dx%d+%d+%d", a[1], a[2] - t, a[3], a[4] + t }')
+        expect_text "number $number" "$digit" 4.5
+        [ "$number" = 2 ] && smooth_clover "$face" "$picture_bottom"
+    done
+    expect_text "caption line 1" "$(region 0 216 297 25)" 3
+    expect_text "caption line 2" "$(region 8 240 297 33)" 3
+}
+
+# smooth_clover FACE BOTTOM: at a scale between the drawings' own, the clover is
+# drawn smoothly: it matches a smooth scaling of its largest drawing closely, and
+# better than a blocky one. (Drawn blocky, it is about 0.06 off the smooth one.)
+smooth_clover() {
+    case $scale in 1 | 2 | 3) return 0 ;; esac
+    local face=$1 bottom=$2 fw fh fx fy
+    IFS='x+' read -r fw fh fx fy <<<"$face"
+    local pw ph
+    pw=$(device 45) ph=$(device 60)
+    # The picture is centred across the face and ends where its band of ink ends.
+    local px=$((fx + (fw - pw) / 2)) py=$((fy + bottom + 1 - ph + $(device 4)))
+    local source=$assets/clover@2x.jpg
+    [ -f "$assets/clover@3x.jpg" ] && source=$assets/clover@3x.jpg
+    convert "$client" -crop "${pw}x$ph+$px+$py" +repage "$work/clover-shown.png"
+    local best_smooth=1 best_blocky=1 filter dx dy error
+    for filter in Triangle Point; do
+        for dx in -1 0 1; do
+            for dy in -1 0 1; do
+                convert "$source" -filter "$filter" -resize "${pw}x$ph!" \
+                    -background white -extent "${pw}x$ph+$dx+$dy" "$work/clover-$filter.png"
+                error=$(compare -metric RMSE "$work/clover-$filter.png" "$work/clover-shown.png" null: 2>&1 || true)
+                error=$(sed -n 's/^[0-9.e+-]* (\([0-9.e+-]*\))$/\1/p' <<<"$error")
+                if [ "$filter" = Triangle ]; then
+                    best_smooth=$(awk "BEGIN {print ($error < $best_smooth) ? $error : $best_smooth}")
+                else
+                    best_blocky=$(awk "BEGIN {print ($error < $best_blocky) ? $error : $best_blocky}")
+                fi
+            done
+        done
+    done
+    figures+=("clover-smooth-rmse $best_smooth" "clover-blocky-rmse $best_blocky")
+    awk "BEGIN {exit !($best_smooth < $best_blocky && $best_smooth < 0.03)}" \
+        || flaw "the clover is not drawn smoothly: RMSE $best_smooth against a smooth scaling, $best_blocky against a blocky one"
+}
+
+check_result() {
+    expect_text "heading" "$(region 64 16 185 33)" 1 # the design's red; it must only be whole
+    # The message inside the picture box, which starts inside its 2-pixel frame.
+    expect_text "message" "$(region $((16 + 2 + 8)) $((64 + 2 + 112)) 257 41)" 4.5
+    # The end button: its text inside the button's bevel; its colours are the theme's.
+    local button
+    button=$(region 96 240 121 33 4)
+    expect_text "end button" "$button" 4.5
+    read -r _ _ _ _ _ _ ground < <(ink "$client" "$button")
+    case $theme in
+    dark) awk "BEGIN {exit !($ground < 0.2)}" || flaw "the dark theme did not reach the program: button face luminance $ground" ;;
+    light) awk "BEGIN {exit !($ground > 0.4)}" || flaw "a light button face was expected: luminance $ground" ;;
+    esac
+}
+
+# --- One run -----------------------------------------------------------------
+
+note "theme $theme, scale $scale, fonts $fonts, screen $screen"
+start_display
+xdotool mousemove 0 0 # no pointer over a control: nothing lit up by hovering
+# The title shows for a second; on a busy machine that may be over before it is
+# captured, and the run starts again.
+for attempt in 1 2 3 4 5; do
+    start_morvelle
+    next_window "" "the title window"
+    title=$window
+    capture "$title" title && break
+    note "attempt $attempt: the title went before it was captured"
+    kill "$pid"
+    wait "$pid" || true
+    rm -rf "$work/runtime"
+    [ "$attempt" -lt 5 ] || fail "the title never stayed long enough to be captured"
+done
+check_window 200 199
+next_window "$title" "the clover window"
+main=$window
+capture "$main" main || fail "the clover window went away"
+check_window 305 278
+read -r x y _ _ < <(geometry "$main")
+xdotool mousemove --sync $((x + $(device $((104 + 44))))) $((y + $(device $((8 + 40))))) click 1
+xdotool mousemove 0 0
+next_window "$main" "the result window"
+kekka=$window
+capture "$kekka" result || fail "the result window went away"
+check_window 306 280
+read -r x y _ _ < <(geometry "$kekka")
+xdotool mousemove --sync $((x + $(device 156))) $((y + $(device 256))) click 1
+wait_until "the program to end" gone "$pid"
+wait "$pid" || fail "the program ended with status $?"
+
+note "figures: ${figures[*]}"
+note "screenshots in $shots"
+[ "$failures" -eq 0 ] || fail "$failures check(s) failed"
+note "passed"
