@@ -1,5 +1,7 @@
 #include "runtime/Program.h"
 
+#include "runtime/Accessibility.h"
+
 #include <QApplication>
 #include <QThread>
 
@@ -15,6 +17,7 @@ Program::Program()
     Q_ASSERT(!s_program);
     s_program = this;
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    installAccessibility();
 }
 
 Program::~Program()
