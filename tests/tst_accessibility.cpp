@@ -150,6 +150,9 @@ private slots:
                                        "四つ葉のクローバー４", "四つ葉のクローバー５"}));
         QVERIFY(!namesIn(window).contains(QStringLiteral("大吉")));
 
+        // Each tells what choosing does; the window announces nothing.
+        for (runtime::PictureButton *button : main.Cmd1)
+            QCOMPARE(interfaceOf(button)->text(QAccessible::Description), QStringLiteral("選ぶと今日の運勢がわかります"));
         QAccessibleActionInterface *action = interfaceOf(main.Cmd1[4])->actionInterface();
         QVERIFY(action);
         QVERIFY(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
@@ -180,9 +183,14 @@ private slots:
         FrmKekka *kekka = m_program->loaded<FrmKekka>();
         QVERIFY(kekka);
 
+        // Spoken with the focused end button, on arrival and on asking where it is.
         QAccessibleInterface *window = interfaceOf(kekka);
-        QCOMPARE(window->text(QAccessible::Description), announced);
         QCOMPARE(runtime::announcement(kekka), announced);
+        QCOMPARE(kekka->focusWidget(), kekka->CmdEnd);
+        QAccessibleInterface *end = interfaceOf(kekka->CmdEnd);
+        QCOMPARE(end->role(), QAccessible::Button);
+        QCOMPARE(end->text(QAccessible::Name), QStringLiteral("終了"));
+        QCOMPARE(end->text(QAccessible::Description), announced);
         verifyConsistent(window);
 
         // The rank once, as the picture that shows it, with the message over it.
@@ -207,7 +215,7 @@ private slots:
     {
         FrmKekka &kekka = m_program->show<FrmKekka>();
         QAccessibleInterface *window = interfaceOf(&kekka);
-        QCOMPARE(window->text(QAccessible::Description), QString());
+        QCOMPARE(interfaceOf(kekka.CmdEnd)->text(QAccessible::Description), QString());
         QCOMPARE(runtime::announcement(&kekka), QString());
         const QStringList names = namesIn(window);
         QVERIFY2(!names.contains(QStringLiteral("message")), qPrintable(names.join(u',')));

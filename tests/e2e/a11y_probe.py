@@ -271,8 +271,10 @@ try:
     message = RANKS[rank]
     if role(image) != "image":
         fail(f"the rank reaches screen readers as {role(image)}, expected an image")
-    if kekka.get_description() != f"{rank}。{message}":
-        fail(f"the result window's description is {kekka.get_description()!r}, expected {rank}。{message}")
+    # A screen reader speaks the focused button's description on arrival and
+    # for "where am I"; the labels of a dialog it leaves unread.
+    if end.get_description() != f"{rank}。{message}":
+        fail(f"終了's description is {end.get_description()!r}, expected {rank}。{message}")
     texts = [n.get_name() for n in descendants(image) if role(n) == "label"]
     if texts != [message]:
         fail(f"over the rank picture screen review finds {texts}, expected [{message!r}]")
