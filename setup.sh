@@ -10,12 +10,13 @@ build_packages=(cmake ninja-build g++ qt6-base-dev qt6-wayland fonts-ipafont-got
 # To test: a virtual X server with a window manager driven from outside, a
 # headless Wayland compositor, picture sampling, the packaging checkers, and a
 # desktop's accessibility stack (a D-Bus session, the desktop settings kept by
-# dconf, the AT-SPI bus) read as a screen reader does, through libatspi.
+# dconf, the AT-SPI bus) read as a screen reader does, through libatspi, and
+# the screen reader Orca itself.
 test_packages=(xvfb xauth openbox xdotool x11-utils libxcb1-dev imagemagick weston
                desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64
                dbus-daemon dbus-bin libglib2.0-bin dconf-service dconf-gsettings-backend
                gsettings-desktop-schemas at-spi2-core python3 python3-gi gir1.2-atspi-2.0
-               gir1.2-gdkpixbuf-2.0)
+               gir1.2-gdkpixbuf-2.0 orca)
 
 install_packages() {
     local missing=() package
