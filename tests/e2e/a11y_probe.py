@@ -275,9 +275,11 @@ try:
     # for "where am I"; the labels of a dialog it leaves unread.
     if end.get_description() != f"{rank}。{message}":
         fail(f"終了's description is {end.get_description()!r}, expected {rank}。{message}")
-    texts = [n.get_name() for n in descendants(image) if role(n) == "label"]
-    if texts != [message]:
-        fail(f"over the rank picture screen review finds {texts}, expected [{message!r}]")
+    labels = [n for n in descendants(image) if role(n) == "label"]
+    if [n.get_name() for n in labels] != [message]:
+        fail(f"over the rank picture screen review finds {[n.get_name() for n in labels]}, expected [{message!r}]")
+    if labels[0].get_parent() != image:
+        fail(f"the message's parent is {role(labels[0].get_parent())}, not the rank picture it lies on")
     if any(n.get_name() == "message" for n in descendants(kekka)):
         fail("the design's placeholder is in the tree")
     expect_button_mark(picture, path, end)
