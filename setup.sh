@@ -10,10 +10,16 @@ build_packages=(cmake ninja-build g++ qt6-base-dev qt6-wayland fonts-ipafont-got
 # To test: a virtual X server with a window manager driven from outside, a
 # headless Wayland compositor, picture sampling, and the packaging checkers;
 # for the desktops the program meets: the X resource tool for the display
-# scale, and another Japanese font and a font without Japanese to set it in.
+# scale, and another Japanese font and a font without Japanese to set it in;
+# a desktop's accessibility stack (a D-Bus session, the desktop settings kept
+# by dconf, the AT-SPI bus) read as a screen reader does, through libatspi,
+# and the screen reader Orca itself.
 test_packages=(xvfb xauth openbox xdotool x11-utils libxcb1-dev imagemagick weston
                desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64
-               x11-xserver-utils fonts-noto-cjk fonts-dejavu-core)
+               x11-xserver-utils fonts-noto-cjk fonts-dejavu-core
+               dbus-daemon dbus-bin libglib2.0-bin dconf-service dconf-gsettings-backend
+               gsettings-desktop-schemas at-spi2-core python3 python3-gi gir1.2-atspi-2.0
+               gir1.2-gdkpixbuf-2.0 orca)
 
 install_packages() {
     local missing=() package
@@ -24,9 +30,10 @@ install_packages() {
     [ ${#missing[@]} -eq 0 ] && return 0
     local as_root=()
     [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    "${as_root[@]}" apt-get update -q
+    # Another apt run may hold the lock for a while: wait for it rather than fail.
+    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update -q
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -q --no-install-recommends "${missing[@]}"
+        apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
 }
 
 build() {

@@ -14,6 +14,7 @@ FrmKekka::FrmKekka()
     , LblMessage(new runtime::Label(QStringLiteral("LblMessage"), QStringLiteral("message"), PicKekka->inside()))
 {
     setWindowTitle(QStringLiteral("Morvelle"));
+    setDialog(true);
     setGeometry(327, 222, 306, 280);
     setPicture(runtime::picture(QStringLiteral("background.jpg")));
     setBackColor(QPalette::Button);

@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
 
 namespace runtime {
 
@@ -61,6 +62,28 @@ bool PushButton::isNewPress(const QKeyEvent &event) const
     return !event.isAutoRepeat();
 }
 
+void PushButton::initStyleOption(QStyleOptionButton *option) const
+{
+    QPushButton::initStyleOption(option);
+    // The style draws the focus only once the keyboard has moved it, but a
+    // window opens with a focused button that Enter presses: show it at once.
+    if (hasFocus())
+        option->state |= QStyle::State_KeyboardFocusChange;
+}
+
+void PushButton::paintEvent(QPaintEvent *event)
+{
+    QPushButton::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The style's own mark is a one-pixel outline, easily missed; this one is not.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 2, 2);
+}
+
 PictureButton::PictureButton(const QString &name, const QString &caption, const QPixmap &picture,
                              QWidget *parent)
     : PushButton(name, caption, parent)
@@ -104,9 +127,11 @@ void PictureButton::paintEvent(QPaintEvent *)
 
     // Always show where the keyboard is: the first clover has it from the start.
     if (hasFocus()) {
-        painter.setPen(QPen(inkOnArt(), 1, Qt::DotLine));
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal inset = 1 + focusMarkWidth / 2.0;
+        painter.setPen(QPen(QColor::fromRgb(focusMarkColor), focusMarkWidth));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect().adjusted(4, 4, -5, -5));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 2, 2);
     }
 }
 

@@ -21,7 +21,8 @@ public:
 
 // A push button that Enter presses as well as Space. Only a new press of the
 // key works it: not a held key's repeats, nor a key that was already down
-// when its window was shown.
+// when its window was shown. Focused, it shows a ring in the theme's
+// highlight colour along its edge, from the moment its window opens.
 class PushButton : public QPushButton
 {
     Q_OBJECT
@@ -30,6 +31,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void initStyleOption(QStyleOptionButton *option) const override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool isNewPress(const QKeyEvent &event) const;
@@ -41,6 +44,12 @@ class PictureButton final : public PushButton
     Q_OBJECT
 public:
     PictureButton(const QString &name, const QString &caption, const QPixmap &picture, QWidget *parent);
+
+    // The keyboard focus: a ring this wide along the edge, in a dark colour
+    // of its own that reads on the white face whatever the desktop's theme,
+    // and stronger than the one-pixel border that lights up under the mouse.
+    static constexpr QRgb focusMarkColor = 0xFF12398A;
+    static constexpr int focusMarkWidth = 3;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,20 +1,29 @@
 #include "runtime/Form.h"
 
+#include "runtime/KeyboardNavigation.h"
 #include "runtime/Pictures.h"
 #include "runtime/Program.h"
 #include "runtime/Timer.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QPainter>
 
 namespace runtime {
 
 Form::Form(const QString &name)
+    : m_keyboard(new KeyboardNavigation(this))
 {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
     // Program decides when the run is over, not QApplication's own rule.
     setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_keyboard->watchControls();
 }
 
 void Form::setPicture(const QPixmap &picture)

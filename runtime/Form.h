@@ -6,6 +6,8 @@
 
 namespace runtime {
 
+class KeyboardNavigation;
+
 // A top-level window of the program. It is built by its constructor, loaded
 // by Program::show, and destroyed when it closes, whether the program closes
 // it (QWidget::close) or the user does with the window system's close command.
@@ -19,6 +21,10 @@ public:
     // True from construction until the window closes.
     bool isLoaded() const { return m_loaded; }
 
+    // A dialog: screen readers meet it as one, and Escape closes it as its
+    // close command does. An ordinary window otherwise.
+    bool isDialog() const { return m_dialog; }
+
 protected:
     // The window's load event: runs once, after it is built and before it shows.
     virtual void load() {}
@@ -28,13 +34,17 @@ protected:
     // colour of the running palette so it follows the desktop's theme.
     void setPicture(const QPixmap &picture);
     void setBackColor(QPalette::ColorRole role, QPalette::ColorGroup group = QPalette::Active);
+    void setDialog(bool dialog) { m_dialog = dialog; }
 
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     friend class Program;
     bool m_loaded = true;
+    bool m_dialog = false;
+    KeyboardNavigation *m_keyboard;
     QPixmap m_picture;
     QPalette::ColorRole m_backRole = QPalette::Window;
     QPalette::ColorGroup m_backGroup = QPalette::Active;

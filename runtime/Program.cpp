@@ -1,5 +1,6 @@
 #include "runtime/Program.h"
 
+#include "runtime/Accessibility.h"
 #include "runtime/Placement.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ Program::Program()
     Q_ASSERT(!s_program);
     s_program = this;
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    installAccessibility();
 }
 
 Program::~Program()

@@ -1,0 +1,217 @@
+#include "runtime/Accessibility.h"
+
+#include "runtime/Controls.h"
+#include "runtime/Form.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace runtime {
+
+namespace {
+
+// The controls a screen reader may meet below a widget: its child widgets
+// except windows of their own and the hidden image holders, which only keep
+// pictures for later and must not be read out as if shown.
+QList<QWidget *> readableChildren(const QWidget *widget)
+{
+    QList<QWidget *> children;
+    for (QObject *object : widget->children()) {
+        auto *child = qobject_cast<QWidget *>(object);
+        if (child && !child->isWindow() && !qobject_cast<ImageHolder *>(child))
+            children.append(child);
+    }
+    return children;
+}
+
+QAccessibleInterface *interfaceOf(const QList<QWidget *> &widgets, int index)
+{
+    if (index < 0 || index >= widgets.size())
+        return nullptr;
+    return QAccessible::queryAccessibleInterface(widgets.at(index));
+}
+
+int indexOf(const QList<QWidget *> &widgets, QAccessibleInterface *child)
+{
+    if (!child || !child->object())
+        return -1;
+    return widgets.indexOf(qobject_cast<QWidget *>(child->object()));
+}
+
+// A box presents something only once a picture is in it; until then the
+// text inside it is the design's placeholder.
+const PictureBox *presentingBox(const QWidget *widget)
+{
+    const auto *box = qobject_cast<const PictureBox *>(widget);
+    return box && !box->picture().isNull() ? box : nullptr;
+}
+
+// The box a control lies in, if it lies on a box's inside.
+PictureBox *boxAround(const QWidget *widget)
+{
+    const QWidget *inside = widget->parentWidget();
+    auto *box = inside ? qobject_cast<PictureBox *>(inside->parentWidget()) : nullptr;
+    return box && box->inside() == inside ? box : nullptr;
+}
+
+// A window: a frame, or a dialog where the form is one, named by its caption.
+class FormInterface final : public QAccessibleWidget
+{
+public:
+    explicit FormInterface(Form *form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    QAccessible::Role role() const override
+    {
+        return static_cast<const Form *>(widget())->isDialog() ? QAccessible::Dialog : QAccessible::Window;
+    }
+    int childCount() const override { return int(readableChildren(widget()).size()); }
+    QAccessibleInterface *child(int index) const override { return interfaceOf(readableChildren(widget()), index); }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return indexOf(readableChildren(widget()), const_cast<QAccessibleInterface *>(child));
+    }
+};
+
+// The picture box as the picture it shows, named by it (the rank). The
+// controls on its inside are its children, the inside itself being only a
+// drawing surface; while it shows nothing it has none, so a placeholder
+// caption is never read out.
+class PictureBoxInterface final : public QAccessibleWidget
+{
+public:
+    explicit PictureBoxInterface(PictureBox *box) : QAccessibleWidget(box, QAccessible::Graphic) {}
+
+    int childCount() const override { return int(contents().size()); }
+    QAccessibleInterface *child(int index) const override { return interfaceOf(contents(), index); }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return indexOf(contents(), const_cast<QAccessibleInterface *>(child));
+    }
+
+private:
+    QList<QWidget *> contents() const
+    {
+        const auto *box = static_cast<const PictureBox *>(widget());
+        return presentingBox(box) ? readableChildren(box->inside()) : QList<QWidget *>();
+    }
+};
+
+// A label over a box's picture: text whose parent is the box.
+class BoxLabelInterface final : public QAccessibleWidget
+{
+public:
+    explicit BoxLabelInterface(QLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<const QLabel *>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(boxAround(widget()));
+    }
+};
+
+// A push button. In a dialog, a button with no description of its own
+// carries what the dialog presents: a screen reader speaks the focused
+// button's description on arrival and again for "where am I", while it
+// reads neither the labels of a dialog nor, on request, the dialog's own
+// description.
+class ButtonInterface final : public QAccessibleWidget
+{
+public:
+    explicit ButtonInterface(PushButton *button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *button = static_cast<const PushButton *>(widget());
+        if (t == QAccessible::Name && button->accessibleName().isEmpty())
+            return button->text();
+        if (t == QAccessible::Description && button->accessibleDescription().isEmpty()) {
+            const auto *form = qobject_cast<const Form *>(button->window());
+            return form && form->isDialog() ? announcement(form) : QString();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = static_cast<const PushButton *>(widget())->isDown();
+        return state;
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && widget()->isEnabled())
+            static_cast<PushButton *>(widget())->animateClick(); // seen going down and up, as Space does
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface *interfaceFor(const QString &className, QObject *object)
+{
+    // Decide once, on the object's own class; declining lets Qt's interface
+    // for the nearest Qt class serve it.
+    if (!object || className != QLatin1StringView(object->metaObject()->className()))
+        return nullptr;
+    if (auto *form = qobject_cast<Form *>(object))
+        return new FormInterface(form);
+    if (auto *button = qobject_cast<PushButton *>(object))
+        return new ButtonInterface(button);
+    if (auto *box = qobject_cast<PictureBox *>(object))
+        return new PictureBoxInterface(box);
+    if (auto *label = qobject_cast<Label *>(object); label && boxAround(label))
+        return new BoxLabelInterface(label);
+    return nullptr;
+}
+
+bool endsASentence(const QString &text)
+{
+    static const QString marks = QStringLiteral("。！？・.!?");
+    return !text.isEmpty() && marks.contains(text.back());
+}
+
+} // namespace
+
+void installAccessibility()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(&interfaceFor);
+}
+
+QString announcement(const QWidget *window)
+{
+    QStringList parts;
+    for (const PictureBox *box : window->findChildren<PictureBox *>()) {
+        if (!presentingBox(box))
+            continue;
+        parts.append(box->accessibleName());
+        for (const QWidget *control : readableChildren(box->inside())) {
+            if (const auto *label = qobject_cast<const QLabel *>(control))
+                parts.append(label->text());
+        }
+    }
+    QString sentences;
+    for (const QString &part : std::as_const(parts)) {
+        if (part.isEmpty())
+            continue;
+        if (!sentences.isEmpty() && !endsASentence(sentences))
+            sentences += u'。';
+        sentences += part;
+    }
+    return sentences;
+}
+
+} // namespace runtime

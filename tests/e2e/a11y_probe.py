@@ -1,0 +1,309 @@
+#!/usr/bin/python3
+"""Starts the built program and checks it as a screen reader meets it.
+
+Everything is read and done through AT-SPI, the desktop's accessibility bus,
+as an assistive technology does; the keyboard goes through the X server.
+
+usage: a11y_probe.py CASE MORVELLE SHOTS
+  CASE  actions: the clovers and the end button pressed by their AT-SPI action
+        keys:    arrow keys, Space and Escape on the real keyboard
+"""
+import os
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+gi.require_version("GdkPixbuf", "2.0")
+from gi.repository import Atspi, GdkPixbuf  # noqa: E402
+
+BOUND = 60  # seconds for anything awaited: a loaded machine still passes
+
+RANKS = {  # the rank's name and its message, as announced
+    "大吉": "何をやっても絶好調！",
+    "中吉": "運気は好調！",
+    "吉": "まずまずの運気かな？",
+    "小吉": "ちょっとしたミスに注意！",
+    "凶": "今日はおとなしくしてよう・・・",
+}
+DIGITS = "１２３４５"
+CLOVER_NAMES = ["四つ葉のクローバー" + d for d in DIGITS]
+CLOVER_MARK = (0x12, 0x39, 0x8A)  # the clovers' focus ring
+
+case, morvelle, shots = sys.argv[1:4]
+os.makedirs(shots, exist_ok=True)
+shot_number = 0
+
+
+class Failure(Exception):
+    pass
+
+
+def fail(message):
+    raise Failure(message)
+
+
+def note(message):
+    print(f"[{case}] {message}", flush=True)
+
+
+def wait_for(what, probe):
+    deadline = time.monotonic() + BOUND
+    while True:
+        try:
+            value = probe()
+        except gi.repository.GLib.Error:
+            value = None  # an object that went away while being read
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            fail(f"waited {BOUND} s for {what}")
+        time.sleep(0.05)
+
+
+def role(node):
+    return node.get_role_name()
+
+
+def states(node):
+    state_set = node.get_state_set()
+    return {s for s in Atspi.StateType.__enum_values__.values() if state_set.contains(s)}
+
+
+def descendants(node):
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def describe_tree(node, depth=0):
+    lines = [f"{'  ' * depth}{role(node)} {node.get_name()!r} {node.get_description()!r}"]
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is not None:
+            lines += describe_tree(child, depth + 1)
+    return lines
+
+
+def the_application(pid):
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def showing_windows(app):
+    return [w for w in (app.get_child_at_index(i) for i in range(app.get_child_count()))
+            if w is not None and Atspi.StateType.SHOWING in states(w)]
+
+
+def only_window(app, what, test):
+    def found():
+        windows = showing_windows(app)
+        return windows[0] if len(windows) == 1 and test(windows[0]) else None
+    return wait_for(what, found)
+
+
+def press(node):
+    names = [Atspi.Action.get_action_name(node, i) for i in range(Atspi.Action.get_n_actions(node))]
+    if "Press" not in names:
+        fail(f"{node.get_name()!r} cannot be pressed; its actions are {names}")
+    Atspi.Action.do_action(node, names.index("Press"))
+
+
+def focused_control(window):
+    for node in descendants(window):
+        if Atspi.StateType.FOCUSED in states(node):
+            return node
+    return None
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "60", *keys], check=True)
+
+
+def screenshot(name):
+    global shot_number
+    shot_number += 1
+    path = os.path.join(shots, f"{case}-{shot_number:02d}-{name}.png")
+    subprocess.run(["import", "-window", "root", path], check=True)
+    return GdkPixbuf.Pixbuf.new_from_file(path), path
+
+
+def pixel(picture, x, y):
+    data = picture.get_pixels()
+    at = y * picture.get_rowstride() + x * picture.get_n_channels()
+    return tuple(data[at:at + 3])
+
+
+def near(colour, wanted, tolerance):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, wanted))
+
+
+def extents(node):
+    box = node.get_extents(Atspi.CoordType.SCREEN)
+    return box.x, box.y, box.width, box.height
+
+
+def ring(x, y, w, h, inset):
+    """The points along the four sides of a rectangle drawn `inset` pixels in."""
+    for i in range(x + 8, x + w - 8, 3):
+        yield i, y + inset
+        yield i, y + h - 1 - inset
+    for j in range(y + 8, y + h - 8, 3):
+        yield x + inset, j
+        yield x + w - 1 - inset, j
+
+
+def expect_clover_mark(picture, path, button, has_it):
+    """The focus ring: all along the clover's edge in its own dark colour, or nowhere."""
+    x, y, w, h = extents(button)
+    points = list(ring(x, y, w, h, 2))
+    marked = sum(near(pixel(picture, px, py), CLOVER_MARK, 40) for px, py in points) / len(points)
+    if has_it and marked < 0.9:
+        fail(f"{button.get_name()} has the focus but only {marked:.2f} of its edge shows the mark ({path})")
+    if not has_it and marked > 0.05:
+        fail(f"{button.get_name()} lacks the focus but {marked:.2f} of its edge shows the mark ({path})")
+
+
+def saturation(colour):
+    high, low = max(colour), min(colour)
+    return (high - low) / high if high else 0
+
+
+def expect_button_mark(picture, path, button):
+    """The end button's focus frame, drawn by the desktop's style in its
+    highlight colour: a coloured line just inside the edge, where an unfocused
+    button shows only grey."""
+    x, y, w, h = extents(button)
+    points = [p for inset in (1, 2, 3) for p in ring(x, y, w, h, inset)]
+    marked = sum(saturation(pixel(picture, px, py)) > 0.35 for px, py in points) / len(points)
+    if marked < 0.25:
+        fail(f"{button.get_name()} has the focus but no focus frame shows ({marked:.2f} of its edge coloured; {path})")
+    note(f"focus frame on {button.get_name()}: {marked:.2f} of its edge in colour")
+
+
+def check_window(window, role_name, what):
+    if role(window) != role_name or window.get_name() != "Morvelle":
+        fail(f"the {what} reaches screen readers as {role(window)} {window.get_name()!r}, "
+             f"expected {role_name} 'Morvelle'")
+
+
+def rank_names_in(node):
+    return [n for n in descendants(node) if n.get_name() in RANKS]
+
+
+# --- The run --------------------------------------------------------------
+
+environment = dict(os.environ)
+if "QT_LINUX_ACCESSIBILITY_ALWAYS_ON" in environment:
+    fail("the program must find accessibility switched on by the desktop, not forced")
+program = subprocess.Popen([morvelle], env=environment,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+try:
+    app = wait_for("the program on the accessibility bus", lambda: the_application(program.pid))
+    note(f"on the bus as {role(app)} {app.get_name()!r}")
+
+    # The title lasts a second; seen or not, every window must be a window.
+    def the_clover_window():
+        for window in showing_windows(app):
+            if role(window) != "frame" or window.get_name() != "Morvelle":
+                fail(f"a window reaches screen readers as {role(window)} {window.get_name()!r}")
+            if any(n.get_name() == CLOVER_NAMES[0] for n in descendants(window)):
+                return window
+        return None
+    main = wait_for("the clover window", the_clover_window)
+    main = only_window(app, "the clover window alone", lambda w: w == main)
+    check_window(main, "frame", "clover window")
+    buttons = [n for n in descendants(main) if role(n) == "push button"]
+    if [b.get_name() for b in buttons] != CLOVER_NAMES:
+        fail(f"the clover window's buttons are {[b.get_name() for b in buttons]}")
+    if rank_names_in(main):
+        fail("the clover window already tells a rank")
+    wait_for("the clover window to be active", lambda: Atspi.StateType.ACTIVE in states(main))
+    wait_for("the first clover to have the focus", lambda: focused_control(main) == buttons[0])
+    picture, path = screenshot("clover")
+    for i, button in enumerate(buttons):
+        expect_clover_mark(picture, path, button, i == 0)
+    note("clover window: frame 'Morvelle', five named clovers, the first one marked")
+
+    if case == "keys":
+        # The arrows follow the layout: right along the top row, down to the
+        # lower row, up again; Tab keeps the order 1 to 5.
+        for keys, index in ((["Right"], 1), (["Down"], 3), (["Right"], 4), (["Up"], 1),
+                            (["Right", "Down"], 4), (["Tab"], 0), (["shift+Tab"], 4)):
+            key(*keys)
+            wait_for(f"{' '.join(keys)} to move the focus to {CLOVER_NAMES[index]}",
+                     lambda: focused_control(main) == buttons[index])
+        picture, path = screenshot("clover-moved")
+        for i, button in enumerate(buttons):
+            expect_clover_mark(picture, path, button, i == 4)
+        note("arrows and Tab moved the focus as the window looks")
+        key("space")
+    else:
+        press(buttons[1])
+
+    kekka = only_window(app, "the result window in place of the clover window",
+                        lambda w: w != main and any(role(n) == "push button" for n in descendants(w)))
+    check_window(kekka, "dialog", "result window")
+    wait_for("the result window to be active", lambda: Atspi.StateType.ACTIVE in states(kekka))
+    end = wait_for("終了 to have the focus", lambda: focused_control(kekka))
+    if end.get_name() != "終了" or role(end) != "push button":
+        fail(f"the focus is on {role(end)} {end.get_name()!r}, expected the push button 終了")
+    picture, path = screenshot("result")
+
+    # What a screen reader says on arrival: the window, its description, the focused button.
+    announced = " ".join([kekka.get_name(), kekka.get_description(), end.get_name(), end.get_description()])
+    note(f"announced on arrival: {announced}")
+    shown = rank_names_in(kekka)
+    if len(shown) != 1:
+        fail("expected the one rank shown, the tree holds " + repr([n.get_name() for n in shown])
+             + "\n" + "\n".join(describe_tree(kekka)))
+    image = shown[0]
+    rank = image.get_name()
+    message = RANKS[rank]
+    if role(image) != "image":
+        fail(f"the rank reaches screen readers as {role(image)}, expected an image")
+    # A screen reader speaks the focused button's description on arrival and
+    # for "where am I"; the labels of a dialog it leaves unread.
+    if end.get_description() != f"{rank}。{message}":
+        fail(f"終了's description is {end.get_description()!r}, expected {rank}。{message}")
+    labels = [n for n in descendants(image) if role(n) == "label"]
+    if [n.get_name() for n in labels] != [message]:
+        fail(f"over the rank picture screen review finds {[n.get_name() for n in labels]}, expected [{message!r}]")
+    if labels[0].get_parent() != image:
+        fail(f"the message's parent is {role(labels[0].get_parent())}, not the rank picture it lies on")
+    if any(n.get_name() == "message" for n in descendants(kekka)):
+        fail("the design's placeholder is in the tree")
+    expect_button_mark(picture, path, end)
+    note(f"result window: dialog 'Morvelle' announcing {rank}。{message}, 終了 focused and marked")
+
+    if case == "keys":
+        key("Escape")
+    else:
+        press(end)
+    try:
+        status = program.wait(BOUND)
+    except subprocess.TimeoutExpired:
+        fail("the program did not end")
+    if status != 0:
+        fail(f"the program ended with status {status}")
+    out, err = program.communicate()
+    if out or err:
+        fail(f"the program printed: {(out + err).decode(errors='replace')[:400]}")
+    note("ended with status 0")
+except Failure as failure:
+    print(f"FAIL [{case}]: {failure}", file=sys.stderr)
+    sys.exit(1)
+finally:
+    if program.poll() is None:
+        program.kill()
+        program.wait()
+note("passed")

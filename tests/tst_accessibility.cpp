@@ -1,0 +1,340 @@
+// The windows as a screen reader and a keyboard user meet them.
+#include "app/Module1.h"
+#include "forms/FrmKekka.h"
+#include "forms/FrmMain.h"
+#include "forms/FrmTitle.h"
+#include "runtime/Accessibility.h"
+#include "runtime/Controls.h"
+#include "runtime/Program.h"
+#include "tests/Colors.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+// Hands the roll one number, again and again.
+class FixedRandom final : public runtime::RandomSource
+{
+public:
+    explicit FixedRandom(float value) : m_value(value) {}
+    void seedFromClock() override {}
+    float next() override { return m_value; }
+
+private:
+    float m_value;
+};
+
+// A random number whose roll gives the rank (1 to 5), well inside its range.
+float numberForRank(int rank)
+{
+    constexpr std::array<float, 5> numbers{0.10f, 0.33f, 0.52f, 0.72f, 0.90f};
+    return numbers[static_cast<std::size_t>(rank - 1)];
+}
+
+QAccessibleInterface *interfaceOf(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// Every interface below the root, as a screen reader's tree walk finds them.
+QList<QAccessibleInterface *> tree(QAccessibleInterface *root)
+{
+    QList<QAccessibleInterface *> all;
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface *child = root->child(i);
+        if (!child)
+            continue;
+        all.append(child);
+        all += tree(child);
+    }
+    return all;
+}
+
+// The tree must hang together: each child names its parent, and the parent
+// knows the child's place, or a screen reader loses its way.
+void verifyConsistent(QAccessibleInterface *root)
+{
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface *child = root->child(i);
+        QVERIFY(child);
+        QCOMPARE(child->parent(), root);
+        QCOMPARE(root->indexOfChild(child), i);
+        verifyConsistent(child);
+    }
+}
+
+QStringList namesIn(QAccessibleInterface *root)
+{
+    QStringList names;
+    for (QAccessibleInterface *node : tree(root))
+        names.append(node->text(QAccessible::Name));
+    return names;
+}
+
+const QStringList rankNames{QStringLiteral("大吉"), QStringLiteral("中吉"), QStringLiteral("吉"),
+                            QStringLiteral("小吉"), QStringLiteral("凶")};
+
+bool onFace(QRgb colour)
+{
+    return testcolors::near(colour, qRgb(0xFF, 0xFF, 0xFF), 40);
+}
+
+} // namespace
+
+class TstAccessibility : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<runtime::Program> m_program;
+
+    void startProgram(int rank)
+    {
+        m_program.reset();
+        m_program = std::make_unique<runtime::Program>();
+        m_program->setRandomSource(std::make_unique<FixedRandom>(numberForRank(rank)));
+    }
+
+    template <class F>
+    F &showActive()
+    {
+        F &form = m_program->show<F>();
+        form.activateWindow();
+        if (!QTest::qWaitForWindowActive(&form, 60000))
+            qFatal("the window never became active");
+        return form;
+    }
+
+private slots:
+    void init()
+    {
+        Module1::Unsei = 0;
+        startProgram(1);
+    }
+    void cleanup() { m_program.reset(); }
+
+    void windowsAreWindowsNamedByTheirCaption_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("role");
+        QTest::newRow("FrmTitle") << "FrmTitle" << int(QAccessible::Window);
+        QTest::newRow("FrmMain") << "FrmMain" << int(QAccessible::Window);
+        QTest::newRow("FrmKekka") << "FrmKekka" << int(QAccessible::Dialog);
+    }
+    void windowsAreWindowsNamedByTheirCaption()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, role);
+        runtime::Form *form = window == u"FrmTitle" ? static_cast<runtime::Form *>(&m_program->show<FrmTitle>())
+                            : window == u"FrmMain"  ? static_cast<runtime::Form *>(&m_program->show<FrmMain>())
+                                                    : static_cast<runtime::Form *>(&m_program->show<FrmKekka>());
+        QAccessibleInterface *iface = interfaceOf(form);
+        QVERIFY(iface);
+        QCOMPARE(int(iface->role()), role);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Morvelle"));
+        verifyConsistent(iface);
+    }
+
+    void cloversAreNamedButtonsThatPress()
+    {
+        FrmMain &main = m_program->show<FrmMain>();
+        QAccessibleInterface *window = interfaceOf(&main);
+        QStringList buttons;
+        for (QAccessibleInterface *node : tree(window)) {
+            if (node->role() == QAccessible::Button)
+                buttons.append(node->text(QAccessible::Name));
+        }
+        QCOMPARE(buttons, QStringList({"四つ葉のクローバー１", "四つ葉のクローバー２", "四つ葉のクローバー３",
+                                       "四つ葉のクローバー４", "四つ葉のクローバー５"}));
+        QVERIFY(!namesIn(window).contains(QStringLiteral("大吉")));
+
+        // Each tells what choosing does; the window announces nothing.
+        for (runtime::PictureButton *button : main.Cmd1)
+            QCOMPARE(interfaceOf(button)->text(QAccessible::Description), QStringLiteral("選ぶと今日の運勢がわかります"));
+        QAccessibleActionInterface *action = interfaceOf(main.Cmd1[4])->actionInterface();
+        QVERIFY(action);
+        QVERIFY(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        action->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY_WITH_TIMEOUT(m_program->loaded<FrmKekka>(), 60000); // pressed as if by the mouse, briefly down
+        QVERIFY(!main.isLoaded());
+    }
+
+    void resultAnnouncesTheRankAndItsMessage_data()
+    {
+        QTest::addColumn<int>("rank");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("announced");
+        QTest::newRow("1") << 1 << "何をやっても絶好調！" << "大吉。何をやっても絶好調！";
+        QTest::newRow("2") << 2 << "運気は好調！" << "中吉。運気は好調！";
+        QTest::newRow("3") << 3 << "まずまずの運気かな？" << "吉。まずまずの運気かな？";
+        QTest::newRow("4") << 4 << "ちょっとしたミスに注意！" << "小吉。ちょっとしたミスに注意！";
+        QTest::newRow("5") << 5 << "今日はおとなしくしてよう・・・" << "凶。今日はおとなしくしてよう・・・";
+    }
+    void resultAnnouncesTheRankAndItsMessage()
+    {
+        QFETCH(int, rank);
+        QFETCH(QString, message);
+        QFETCH(QString, announced);
+        startProgram(rank);
+        FrmMain &main = m_program->show<FrmMain>();
+        QTest::mouseClick(main.Cmd1[2], Qt::LeftButton);
+        FrmKekka *kekka = m_program->loaded<FrmKekka>();
+        QVERIFY(kekka);
+
+        // Spoken with the focused end button, on arrival and on asking where it is.
+        QAccessibleInterface *window = interfaceOf(kekka);
+        QCOMPARE(runtime::announcement(kekka), announced);
+        QCOMPARE(kekka->focusWidget(), kekka->CmdEnd);
+        QAccessibleInterface *end = interfaceOf(kekka->CmdEnd);
+        QCOMPARE(end->role(), QAccessible::Button);
+        QCOMPARE(end->text(QAccessible::Name), QStringLiteral("終了"));
+        QCOMPARE(end->text(QAccessible::Description), announced);
+        verifyConsistent(window);
+
+        // The rank once, as the picture that shows it, with the message over it.
+        QList<QAccessibleInterface *> ranks;
+        for (QAccessibleInterface *node : tree(window)) {
+            QVERIFY2(!qobject_cast<runtime::ImageHolder *>(node->object()), "a hidden holder is in the tree");
+            if (rankNames.contains(node->text(QAccessible::Name)))
+                ranks.append(node);
+        }
+        QCOMPARE(ranks.size(), 1);
+        QAccessibleInterface *picture = ranks.first();
+        QCOMPARE(picture->object(), kekka->PicKekka);
+        QCOMPARE(picture->role(), QAccessible::Graphic);
+        QCOMPARE(picture->text(QAccessible::Name), rankNames[rank - 1]);
+        QCOMPARE(picture->childCount(), 1);
+        QCOMPARE(picture->child(0)->role(), QAccessible::StaticText);
+        QCOMPARE(picture->child(0)->text(QAccessible::Name), message);
+        QCOMPARE(picture->child(0)->object(), kekka->LblMessage);
+    }
+
+    void nothingIsAnnouncedBeforeAPresentation()
+    {
+        FrmKekka &kekka = m_program->show<FrmKekka>();
+        QAccessibleInterface *window = interfaceOf(&kekka);
+        QCOMPARE(interfaceOf(kekka.CmdEnd)->text(QAccessible::Description), QString());
+        QCOMPARE(runtime::announcement(&kekka), QString());
+        const QStringList names = namesIn(window);
+        QVERIFY2(!names.contains(QStringLiteral("message")), qPrintable(names.join(u',')));
+        for (const QString &rank : rankNames)
+            QVERIFY2(!names.contains(rank), qPrintable(rank));
+        QCOMPARE(interfaceOf(kekka.PicKekka)->childCount(), 0);
+        // The design's end button and heading are there all the same.
+        QVERIFY(names.contains(QStringLiteral("終了")));
+        QVERIFY(names.contains(QStringLiteral("今日の運勢は・・・")));
+    }
+
+    void keysMoveTheFocusAsTheWindowLooks_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("to");
+        //     １ ２ ３
+        //      ４ ５
+        const int none = int(Qt::NoModifier);
+        const struct
+        {
+            int from, left, right, up, down;
+        } map[] = {{0, 0, 1, 0, 3}, {1, 0, 2, 1, 3}, {2, 1, 2, 2, 4}, {3, 3, 4, 0, 3}, {4, 3, 4, 1, 4}};
+        for (const auto &row : map) {
+            QTest::addRow("%d Left", row.from + 1) << row.from << int(Qt::Key_Left) << none << row.left;
+            QTest::addRow("%d Right", row.from + 1) << row.from << int(Qt::Key_Right) << none << row.right;
+            QTest::addRow("%d Up", row.from + 1) << row.from << int(Qt::Key_Up) << none << row.up;
+            QTest::addRow("%d Down", row.from + 1) << row.from << int(Qt::Key_Down) << none << row.down;
+        }
+        QTest::newRow("keypad Down") << 1 << int(Qt::Key_Down) << int(Qt::KeypadModifier) << 3;
+        // Tab keeps the design's order, row by row.
+        QTest::newRow("3 Tab") << 2 << int(Qt::Key_Tab) << none << 3;
+        QTest::newRow("4 Backtab") << 3 << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 2;
+        QTest::newRow("1 Tab") << 0 << int(Qt::Key_Tab) << none << 1;
+    }
+    void keysMoveTheFocusAsTheWindowLooks()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, to);
+        FrmMain &main = showActive<FrmMain>();
+        runtime::PictureButton *start = main.Cmd1[std::size_t(from)];
+        start->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), start);
+        QTest::keyClick(start, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(QApplication::focusWidget(), main.Cmd1[std::size_t(to)]);
+        QVERIFY(main.isLoaded()); // a key that moves presses nothing
+    }
+
+    void escapeClosesTheResultWindowOnly()
+    {
+        FrmMain &main = showActive<FrmMain>();
+        QTest::keyClick(main.Cmd1[0], Qt::Key_Escape);
+        QVERIFY(main.isLoaded());
+        QVERIFY(!m_program->hasEnded());
+
+        QTest::keyClick(main.Cmd1[0], Qt::Key_Space);
+        FrmKekka *kekka = m_program->loaded<FrmKekka>();
+        QVERIFY(kekka);
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(kekka->CmdEnd, &held);
+        QVERIFY2(kekka->isLoaded(), "a held Escape closed the window");
+        QVERIFY(kekka->isLoaded());
+        QTest::keyClick(kekka->CmdEnd, Qt::Key_Escape);
+        QVERIFY(!kekka->isLoaded());
+        QTRY_VERIFY_WITH_TIMEOUT(m_program->hasEnded(), 60000); // once the key's handling is over
+        QVERIFY(m_program->loadedForms().isEmpty());
+    }
+
+    void cloverFocusRingOutdoesTheHoverBorder()
+    {
+        FrmMain &main = showActive<FrmMain>();
+        QVERIFY(main.Cmd1[0]->hasFocus());
+        main.Cmd1[1]->setAttribute(Qt::WA_UnderMouse); // hovered, not focused
+        const QImage focused = main.Cmd1[0]->grab().toImage();
+        const QImage hovered = main.Cmd1[1]->grab().toImage();
+        const qreal scale = main.Cmd1[0]->devicePixelRatioF();
+        const QRgb mark = runtime::PictureButton::focusMarkColor;
+        const int middle = main.Cmd1[0]->height() / 2;
+        // Across the left edge: the ring spans the inset pixels 1 to 3 in its
+        // own dark colour; the hover border is one pixel on the edge.
+        for (int inset = 1; inset <= runtime::PictureButton::focusMarkWidth; ++inset) {
+            const QPoint at = QPoint(inset, middle) * scale;
+            QVERIFY2(testcolors::near(focused.pixel(at), mark, 48),
+                     qPrintable(QColor(focused.pixel(at)).name()));
+            QVERIFY2(onFace(hovered.pixel(at)), qPrintable(QColor(hovered.pixel(at)).name()));
+        }
+        QVERIFY(!onFace(hovered.pixel(QPoint(0, middle) * scale))); // the hover border is there, just weaker
+        // Dark enough to read on white: at least 7:1 as for small text.
+        const QColor ring = QColor::fromRgb(mark);
+        const auto luminance = [](const QColor &c) {
+            const auto linear = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+        };
+        QVERIFY((1.05) / (luminance(ring) + 0.05) >= 7);
+    }
+
+    void endButtonShowsTheFocusAtOnce()
+    {
+        FrmKekka &kekka = showActive<FrmKekka>();
+        QVERIFY(kekka.CmdEnd->hasFocus());
+        const QImage withFocus = kekka.CmdEnd->grab().toImage();
+        kekka.CmdEnd->clearFocus();
+        const QImage without = kekka.CmdEnd->grab().toImage();
+        QVERIFY2(withFocus != without, "the focused end button looks like an unfocused one");
+        // A ring in the theme's highlight colour along the edge, two pixels in.
+        const QRgb highlight = kekka.palette().color(QPalette::Highlight).rgb();
+        const qreal scale = kekka.CmdEnd->devicePixelRatioF();
+        const QSize size = kekka.CmdEnd->size();
+        for (const QPoint at : {QPoint(2, size.height() / 2), QPoint(size.width() - 3, size.height() / 2),
+                                QPoint(size.width() / 2, 2), QPoint(size.width() / 2, size.height() - 3)}) {
+            QVERIFY2(testcolors::near(withFocus.pixel(at * scale), highlight, 40),
+                     qPrintable(QColor(withFocus.pixel(at * scale)).name()));
+            QVERIFY(!testcolors::near(without.pixel(at * scale), highlight, 40));
+        }
+    }
+};
+
+QTEST_MAIN(TstAccessibility)
+#include "tst_accessibility.moc"
