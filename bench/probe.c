@@ -2,6 +2,8 @@
  *
  *   probe morvelle IDLE_SECONDS TITLE_POINTS -- program [args]
  *   probe baseline 0 TITLE_POINTS -- program [args]
+ *   probe naive IDLE_SECONDS TITLE_POINTS -- program [args]   (as morvelle)
+ *   probe ticker IDLE_SECONDS - -- program [args]             (idle_cpu_pct only)
  *
  * TITLE_POINTS: "x,y,RRGGBB x,y,RRGGBB ..." in the title picture. A window
  * counts as on the screen once all its points show the expected colour, read
@@ -200,10 +202,12 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: probe morvelle|baseline IDLE_SECONDS \"x,y,RRGGBB ...\" -- program [args]\n");
         return 2;
     }
-    const int full_run = strcmp(argv[1], "morvelle") == 0;
+    const int full_run = strcmp(argv[1], "morvelle") == 0 || strcmp(argv[1], "naive") == 0;
+    const int ticker = strcmp(argv[1], "ticker") == 0;
     const double idle_seconds = atof(argv[2]);
     struct view title = { 200, 199, 0, {{0}} };
-    parse_points(&title, argv[3]);
+    if (!ticker)
+        parse_points(&title, argv[3]);
     if (!full_run)
         title.height = 200; /* the baseline shows the whole picture */
     /* Light-blue background right of the clovers, the white face of clover 2. */
@@ -225,9 +229,17 @@ int main(int argc, char **argv)
         execvp(argv[5], argv + 5);
         _exit(127);
     }
+    if (ticker) {
+        pause_ms(1000); /* start-up done; from here only the timer runs */
+        const double cpu_before = cpu_ms(), wall_before = now_ms();
+        pause_ms(idle_seconds * 1000);
+        printf("idle_cpu_pct=%.3f\n", 100.0 * (cpu_ms() - cpu_before) / (now_ms() - wall_before));
+        kill(child, SIGTERM);
+    }
     double shown, gone, clicked, result_shown;
-    Window w = wait_shown(&title, &shown);
-    printf("title_ms=%.1f\n", shown - start);
+    Window w = ticker ? 0 : wait_shown(&title, &shown);
+    if (!ticker)
+        printf("title_ms=%.1f\n", shown - start);
 
     if (full_run) {
         gone = wait_gone(w);
@@ -242,7 +254,7 @@ int main(int argc, char **argv)
         w = wait_shown(&result, &result_shown);
         printf("click_ms=%.1f\n", result_shown - clicked);
         click(w, 156, 256, &clicked); /* 終了 */
-    } else {
+    } else if (!ticker) {
         pause_ms(300);
         kill(child, SIGTERM);
     }
