@@ -38,6 +38,7 @@ struct view { int width, height; int count; struct point points[8]; };
 
 static Display *display;
 static pid_t child;
+static int scale = 1; /* PROBE_SCALE: the program runs with QT_SCALE_FACTOR of the same whole number */
 
 static double now_ms(void)
 {
@@ -196,6 +197,17 @@ static void parse_points(struct view *v, const char *text)
         die("no title points");
 }
 
+static struct view scaled(struct view v)
+{
+    v.width *= scale;
+    v.height *= scale;
+    for (int i = 0; i < v.count; ++i) {
+        v.points[i].x *= scale;
+        v.points[i].y *= scale;
+    }
+    return v;
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 6 || strcmp(argv[4], "--") != 0) {
@@ -204,16 +216,19 @@ int main(int argc, char **argv)
     }
     const int full_run = strcmp(argv[1], "morvelle") == 0 || strcmp(argv[1], "naive") == 0;
     const int ticker = strcmp(argv[1], "ticker") == 0;
+    if (getenv("PROBE_SCALE") && atoi(getenv("PROBE_SCALE")) > 1)
+        scale = atoi(getenv("PROBE_SCALE"));
     const double idle_seconds = atof(argv[2]);
     struct view title = { 200, 199, 0, {{0}} };
     if (!ticker)
         parse_points(&title, argv[3]);
     if (!full_run)
         title.height = 200; /* the baseline shows the whole picture */
+    title = scaled(title);
     /* Light-blue background right of the clovers, the white face of clover 2. */
-    const struct view clover = { 305, 278, 2, {{300, 110, 0xA7CAF0}, {110, 20, 0xFFFFFF}} };
+    const struct view clover = scaled((struct view){ 305, 278, 2, {{300, 110, 0xA7CAF0}, {110, 20, 0xFFFFFF}} });
     /* Two points of the plain pink that every rank picture has inside the box. */
-    const struct view result = { 306, 280, 2, {{24, 72, 0xFFB9FF}, {280, 196, 0xFFB9FF}} };
+    const struct view result = scaled((struct view){ 306, 280, 2, {{24, 72, 0xFFB9FF}, {280, 196, 0xFFB9FF}} });
 
     display = XOpenDisplay(NULL);
     if (!display)
@@ -250,10 +265,10 @@ int main(int argc, char **argv)
         pause_ms(idle_seconds * 1000);
         const double cpu = cpu_ms() - cpu_before, wall = now_ms() - wall_before;
         printf("idle_cpu_pct=%.3f\n", 100.0 * cpu / wall);
-        click(w, 52, 56, &clicked);
+        click(w, 52 * scale, 56 * scale, &clicked);
         w = wait_shown(&result, &result_shown);
         printf("click_ms=%.1f\n", result_shown - clicked);
-        click(w, 156, 256, &clicked); /* 終了 */
+        click(w, 156 * scale, 256 * scale, &clicked); /* 終了 */
     } else if (!ticker) {
         pause_ms(300);
         kill(child, SIGTERM);
