@@ -1,5 +1,6 @@
 #include "app/Module1.h"
 #include "app/Version.h"
+#include "runtime/PlatformDefaults.h"
 #include "runtime/Program.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ QIcon programIcon()
 
 int main(int argc, char *argv[])
 {
+    runtime::choosePlatformDefaults();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral(MORVELLE_PRODUCT_NAME));
     QApplication::setApplicationVersion(QStringLiteral(MORVELLE_VERSION_TEXT));
