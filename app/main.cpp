@@ -1,5 +1,6 @@
 #include "app/Module1.h"
 #include "app/Version.h"
+#include "runtime/PlatformDefaults.h"
 #include "runtime/Program.h"
 #include "runtime/ProgramIcon.h"
 #include "runtime/Startup.h"
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication::setApplicationName(QStringLiteral(MORVELLE_PRODUCT_NAME));
     QApplication::setApplicationVersion(QStringLiteral(MORVELLE_VERSION_TEXT));
+    runtime::choosePlatformDefaults(); // before Startup, whose message watch passes on to it
     runtime::Startup startup(argc, argv); // --help, --version, or a wrong argument: ends here
     if (const auto status = startup.exitStatus())
         return *status;

@@ -2,6 +2,8 @@
  *
  *   probe morvelle IDLE_SECONDS TITLE_POINTS -- program [args]
  *   probe baseline 0 TITLE_POINTS -- program [args]
+ *   probe naive IDLE_SECONDS TITLE_POINTS -- program [args]   (as morvelle)
+ *   probe ticker IDLE_SECONDS - -- program [args]             (idle_cpu_pct only)
  *
  * TITLE_POINTS: "x,y,RRGGBB x,y,RRGGBB ..." in the title picture. A window
  * counts as on the screen once all its points show the expected colour, read
@@ -36,6 +38,7 @@ struct view { int width, height; int count; struct point points[8]; };
 
 static Display *display;
 static pid_t child;
+static int scale = 1; /* PROBE_SCALE: the program runs with QT_SCALE_FACTOR of the same whole number */
 
 static double now_ms(void)
 {
@@ -194,22 +197,38 @@ static void parse_points(struct view *v, const char *text)
         die("no title points");
 }
 
+static struct view scaled(struct view v)
+{
+    v.width *= scale;
+    v.height *= scale;
+    for (int i = 0; i < v.count; ++i) {
+        v.points[i].x *= scale;
+        v.points[i].y *= scale;
+    }
+    return v;
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 6 || strcmp(argv[4], "--") != 0) {
         fprintf(stderr, "usage: probe morvelle|baseline IDLE_SECONDS \"x,y,RRGGBB ...\" -- program [args]\n");
         return 2;
     }
-    const int full_run = strcmp(argv[1], "morvelle") == 0;
+    const int full_run = strcmp(argv[1], "morvelle") == 0 || strcmp(argv[1], "naive") == 0;
+    const int ticker = strcmp(argv[1], "ticker") == 0;
+    if (getenv("PROBE_SCALE") && atoi(getenv("PROBE_SCALE")) > 1)
+        scale = atoi(getenv("PROBE_SCALE"));
     const double idle_seconds = atof(argv[2]);
     struct view title = { 200, 199, 0, {{0}} };
-    parse_points(&title, argv[3]);
+    if (!ticker)
+        parse_points(&title, argv[3]);
     if (!full_run)
         title.height = 200; /* the baseline shows the whole picture */
+    title = scaled(title);
     /* Light-blue background right of the clovers, the white face of clover 2. */
-    const struct view clover = { 305, 278, 2, {{300, 110, 0xA7CAF0}, {110, 20, 0xFFFFFF}} };
+    const struct view clover = scaled((struct view){ 305, 278, 2, {{300, 110, 0xA7CAF0}, {110, 20, 0xFFFFFF}} });
     /* Two points of the plain pink that every rank picture has inside the box. */
-    const struct view result = { 306, 280, 2, {{24, 72, 0xFFB9FF}, {280, 196, 0xFFB9FF}} };
+    const struct view result = scaled((struct view){ 306, 280, 2, {{24, 72, 0xFFB9FF}, {280, 196, 0xFFB9FF}} });
 
     display = XOpenDisplay(NULL);
     if (!display)
@@ -225,9 +244,17 @@ int main(int argc, char **argv)
         execvp(argv[5], argv + 5);
         _exit(127);
     }
+    if (ticker) {
+        pause_ms(1000); /* start-up done; from here only the timer runs */
+        const double cpu_before = cpu_ms(), wall_before = now_ms();
+        pause_ms(idle_seconds * 1000);
+        printf("idle_cpu_pct=%.3f\n", 100.0 * (cpu_ms() - cpu_before) / (now_ms() - wall_before));
+        kill(child, SIGTERM);
+    }
     double shown, gone, clicked, result_shown;
-    Window w = wait_shown(&title, &shown);
-    printf("title_ms=%.1f\n", shown - start);
+    Window w = ticker ? 0 : wait_shown(&title, &shown);
+    if (!ticker)
+        printf("title_ms=%.1f\n", shown - start);
 
     if (full_run) {
         gone = wait_gone(w);
@@ -238,11 +265,11 @@ int main(int argc, char **argv)
         pause_ms(idle_seconds * 1000);
         const double cpu = cpu_ms() - cpu_before, wall = now_ms() - wall_before;
         printf("idle_cpu_pct=%.3f\n", 100.0 * cpu / wall);
-        click(w, 52, 56, &clicked);
+        click(w, 52 * scale, 56 * scale, &clicked);
         w = wait_shown(&result, &result_shown);
         printf("click_ms=%.1f\n", result_shown - clicked);
-        click(w, 156, 256, &clicked); /* 終了 */
-    } else {
+        click(w, 156 * scale, 256 * scale, &clicked); /* 終了 */
+    } else if (!ticker) {
         pause_ms(300);
         kill(child, SIGTERM);
     }

@@ -3,7 +3,7 @@
 # outside as a person would: the mouse, the keyboard, the window manager.
 #
 # usage: x11_e2e.sh CASE MORVELLE XCLIENT ASSETS SHOTS
-#   CASE      mouse | keyboard | keypad | held | close | restart | doubleclick
+#   CASE      mouse | keyboard | keypad | held | close | restart | doubleclick | nobus
 #   XCLIENT   the xclient helper (WM_DELETE_WINDOW, _NET_WM_PING)
 #   ASSETS    the folder of the rank pictures, to tell which one is shown
 #   SHOTS     where the screenshots go, kept for a look after a failure
@@ -463,6 +463,24 @@ doubleclick)
     click_client "$kekka" $((96 + 60)) $((240 + 16))
     expect_exit "$pid" 0
     no_window_left "$pid"
+    ;;
+nobus)
+    # No session bus at all, as in a bare X session: the program must not start
+    # one. D-Bus autolaunch would announce the bus it started on the display.
+    unset DBUS_SESSION_BUS_ADDRESS
+    run_to_clover_window
+    settled "$main"
+    for w in $(xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }'); do
+        bus=$(xprop -id "$w" _DBUS_SESSION_BUS_PID 2>/dev/null | sed -n 's/.* = //p')
+        if [ -n "$bus" ]; then
+            started+=("$bus") # ended with the rest on the way out
+            fail "the program started a session bus (dbus-daemon $bus)"
+        fi
+    done
+    click_client "$main" $((8 + 44)) $((8 + 48))
+    next_window "$pid" "$main" "the result window"
+    click_client "$window" $((96 + 60)) $((240 + 16))
+    expect_exit "$pid" 0
     ;;
 *)
     fail "no such case: $test_case"
