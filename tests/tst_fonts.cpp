@@ -13,6 +13,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QPainter>
 #include <QRawFont>
 #include <QTest>
 
@@ -107,8 +108,10 @@ private slots:
     }
 
     // The own face is cut from IPAPGothic unchanged: where that font is installed,
-    // every text has the same advance in both, bold and italic included.
-    void ownFaceMeasuresLikeItsSource()
+    // every text measures the same and is drawn to the same pixels in both, bold and
+    // italic included (the hinting of the cut face must fit outlines to the pixel grid
+    // as the source's does).
+    void ownFaceLooksLikeItsSource()
     {
         if (!QFontDatabase::families().contains(QStringLiteral("IPAPGothic")))
             QSKIP("IPAPGothic is not installed here");
@@ -123,6 +126,16 @@ private slots:
             QCOMPARE(QFontMetricsF(own).horizontalAdvance(text), QFontMetricsF(source).horizontalAdvance(text));
             QCOMPARE(QFontMetricsF(own).height(), QFontMetricsF(source).height());
             QCOMPARE(QFontMetricsF(own).ascent(), QFontMetricsF(source).ascent());
+            const auto drawn = [&text](const QFont &font) {
+                QImage image(QFontMetrics(font).boundingRect(text).size() + QSize(8, 8), QImage::Format_ARGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.setFont(font);
+                painter.setPen(Qt::black);
+                painter.drawText(image.rect(), Qt::AlignCenter, text);
+                return image;
+            };
+            QVERIFY2(drawn(own) == drawn(source), qPrintable(text));
         }
     }
 };
