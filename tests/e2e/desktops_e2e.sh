@@ -277,17 +277,26 @@ size_of() { local g=${1%%+*}; echo "${g%x*} ${g#*x}"; }
 figures=() # contrast ratios and picture errors, for the summary
 
 # capture WINDOW NAME: the screen with the window on it, its place and frame.
-# Fails when the window went away meanwhile (the title lasts only a second).
+# Fails when the window went away meanwhile. The title lasts only a second and
+# may go while the screen is being taken, so its screenshot must show its pink
+# lettering; the other windows stay until the test acts.
 capture() {
     window_name=$2
     shot=$shots/$window_name.png
-    # Uncompressed first, which is quick; the kept PNG is written once the window is known to be there.
-    import -window root "$work/screen.ppm"
     geometry "$1" >"$work/geometry" 2>/dev/null && frame_extents "$1" >"$work/frame" 2>/dev/null || return 1
-    [ "$(visible_windows "$pid")" = "$1" ] || return 1
-    convert "$work/screen.ppm" "$shot"
     read -r x y w h <"$work/geometry"
     read -r fl fr ft fb <"$work/frame"
+    # Uncompressed first, which is quick; the kept PNG is written once the window is known to be on it.
+    import -window root "$work/screen.ppm"
+    if [ "$window_name" = title ]; then
+        local pink
+        pink=$(convert "$work/screen.ppm" -crop "${w}x$((h / 2))+$x+$y" +repage \
+            -fx 'abs(r-0.99) <= 0.2 && abs(g-0.22) <= 0.2 && abs(b-0.62) <= 0.2' -format '%[fx:mean]' info:)
+        awk "BEGIN {exit !($pink >= 0.03)}" || return 1
+    else
+        [ "$(visible_windows "$pid")" = "$1" ] || return 1
+    fi
+    convert "$work/screen.ppm" "$shot"
 }
 
 # check_window WIDTH HEIGHT: the window last captured, at its design size.
