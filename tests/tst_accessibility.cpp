@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -139,7 +140,8 @@ private slots:
 
     void cloversAreNamedButtonsThatPress()
     {
-        FrmMain &main = m_program->show<FrmMain>();
+        QPointer<FrmMain> shown = &m_program->show<FrmMain>();
+        FrmMain &main = *shown;
         QAccessibleInterface *window = interfaceOf(&main);
         QStringList buttons;
         for (QAccessibleInterface *node : tree(window)) {
@@ -158,7 +160,7 @@ private slots:
         QVERIFY(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
         action->doAction(QAccessibleActionInterface::pressAction());
         QTRY_VERIFY_WITH_TIMEOUT(m_program->loaded<FrmKekka>(), 60000); // pressed as if by the mouse, briefly down
-        QVERIFY(!main.isLoaded());
+        QVERIFY(!shown || !shown->isLoaded()); // closed, and perhaps gone already
     }
 
     void resultAnnouncesTheRankAndItsMessage_data()
