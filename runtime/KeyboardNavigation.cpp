@@ -1,6 +1,7 @@
 #include "runtime/KeyboardNavigation.h"
 
 #include "runtime/Form.h"
+#include "runtime/Program.h"
 
 #include <QKeyEvent>
 
@@ -110,7 +111,9 @@ bool KeyboardNavigation::eventFilter(QObject *watched, QEvent *event)
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     if (key->key() == Qt::Key_Escape && m_form->isDialog()) {
-        if (!key->isAutoRepeat())
+        // Like a button's keys: an Escape still held from before the window opened closes nothing.
+        const Program *program = Program::instance();
+        if (program ? program->heldKeys().isNewPress(*key, m_form) : !key->isAutoRepeat())
             m_form->close();
         return true;
     }

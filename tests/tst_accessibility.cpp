@@ -276,14 +276,15 @@ private slots:
         QVERIFY(main.isLoaded());
         QVERIFY(!m_program->hasEnded());
 
-        QTest::keyClick(main.Cmd1[0], Qt::Key_Space);
+        // Keys come through the window, as the window system delivers them.
+        QTest::keyClick(main.windowHandle(), Qt::Key_Space);
         FrmKekka *kekka = m_program->loaded<FrmKekka>();
         QVERIFY(kekka);
         QKeyEvent held(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
         QCoreApplication::sendEvent(kekka->CmdEnd, &held);
         QVERIFY2(kekka->isLoaded(), "a held Escape closed the window");
         QVERIFY(kekka->isLoaded());
-        QTest::keyClick(kekka->CmdEnd, Qt::Key_Escape);
+        QTest::keyClick(kekka->windowHandle(), Qt::Key_Escape);
         QVERIFY(!kekka->isLoaded());
         QTRY_VERIFY_WITH_TIMEOUT(m_program->hasEnded(), 60000); // once the key's handling is over
         QVERIFY(m_program->loadedForms().isEmpty());
