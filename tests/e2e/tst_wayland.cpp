@@ -140,7 +140,7 @@ private slots:
             QVERIFY(main);
             target = main;
             if (window == u"FrmKekka") {
-                QTest::keyClick(main->Cmd1[0], Qt::Key_Space);
+                QTest::keyClick(main->windowHandle(), Qt::Key_Space); // to the focused first clover
                 target = m_program->loaded<FrmKekka>();
                 QVERIFY(target);
                 QVERIFY(QTest::qWaitForWindowExposed(target, bound));
