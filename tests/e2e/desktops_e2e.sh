@@ -299,18 +299,22 @@ capture() {
     convert "$work/screen.ppm" "$shot"
 }
 
-# check_window WIDTH HEIGHT: the window last captured, at its design size.
+# check_window LEFT TOP WIDTH HEIGHT: the window last captured, at its design
+# size; at its design position where it fits on the screen there, else inside it.
 check_window() {
-    local width=$1 height=$2 sw sh
+    local left=$1 top=$2 width=$3 height=$4 sw sh
     read -r sw sh <<<"${screen/x/ }"
 
-    # The client area at the scale, the window with its frame inside the screen.
-    local ew eh
-    ew=$(device "$width") eh=$(device "$height")
+    local ew eh ex ey
+    ew=$(device "$width") eh=$(device "$height") ex=$(device "$left") ey=$(device "$top")
     [ $((w - ew)) -le 1 ] && [ $((ew - w)) -le 1 ] && [ $((h - eh)) -le 1 ] && [ $((eh - h)) -le 1 ] \
         || flaw "client area ${w}x$h, expected ${ew}x$eh"
     [ $((x - fl)) -ge 0 ] && [ $((y - ft)) -ge 0 ] && [ $((x + w + fr)) -le "$sw" ] && [ $((y + h + fb)) -le "$sh" ] \
         || flaw "the window, frame included, reaches beyond the ${sw}x$sh screen: client ${w}x$h+$x+$y, frame $fl $fr $ft $fb"
+    if [ $((ex - fl)) -ge 0 ] && [ $((ey - ft)) -ge 0 ] && [ $((ex + w + fr)) -le "$sw" ] && [ $((ey + h + fb)) -le "$sh" ]; then
+        [ $((x - ex)) -le 1 ] && [ $((ex - x)) -le 1 ] && [ $((y - ey)) -le 1 ] && [ $((ey - y)) -le 1 ] \
+            || flaw "the window fits at its design position $ex,$ey but shows at $x,$y"
+    fi
     client=$work/$window_name.png
     convert "$shot" -crop "${w}x$h+$x+$y" +repage "$client"
     "check_$window_name"
@@ -448,18 +452,18 @@ for attempt in 1 2 3 4 5; do
     rm -rf "$work/runtime"
     [ "$attempt" -lt 5 ] || fail "the title never stayed long enough to be captured"
 done
-check_window 200 199
+check_window 377 213 200 199
 next_window "$title" "the clover window"
 main=$window
 capture "$main" main || fail "the clover window went away"
-check_window 305 278
+check_window 327 211 305 278
 read -r x y _ _ < <(geometry "$main")
 xdotool mousemove --sync $((x + $(device $((104 + 44))))) $((y + $(device $((8 + 40))))) click 1
 xdotool mousemove 0 0
 next_window "$main" "the result window"
 kekka=$window
 capture "$kekka" result || fail "the result window went away"
-check_window 306 280
+check_window 327 222 306 280
 read -r x y _ _ < <(geometry "$kekka")
 xdotool mousemove --sync $((x + $(device 156))) $((y + $(device 256))) click 1
 wait_until "the program to end" gone "$pid"
