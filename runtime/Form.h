@@ -19,6 +19,9 @@ public:
     // True from construction until the window closes.
     bool isLoaded() const { return m_loaded; }
 
+    // True once the window has been on the screen (exposed); its timers count from then.
+    bool hasBeenOnScreen() const { return m_beenOnScreen; }
+
 protected:
     // The window's load event: runs once, after it is built and before it shows.
     virtual void load() {}
@@ -31,10 +34,13 @@ protected:
 
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class Program;
     bool m_loaded = true;
+    bool m_beenOnScreen = false;
     QPixmap m_picture;
     QPalette::ColorRole m_backRole = QPalette::Window;
     QPalette::ColorGroup m_backGroup = QPalette::Active;
