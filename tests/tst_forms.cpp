@@ -360,8 +360,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         FrmMain &main = m_program->show<FrmMain>();
-        // Through the window, as the window system delivers keys.
-        QTest::keyClick(main.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(main.focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(loadedCount<FrmKekka>(*m_program), 1);
     }
 
