@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace runtime {
 
@@ -47,6 +48,26 @@ void Form::paintEvent(QPaintEvent *)
     for (const QRect &part : beyond)
         painter.fillRect(part, palette().color(m_backGroup, m_backRole));
     drawPicture(painter, QPoint(0, 0), m_picture);
+}
+
+bool Form::event(QEvent *event)
+{
+    // Shown means asked for; on the screen comes with the window's first expose.
+    if (event->type() == QEvent::Show && !m_beenOnScreen && windowHandle())
+        windowHandle()->installEventFilter(this);
+    return QWidget::event(event);
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()
+        && !m_beenOnScreen) {
+        m_beenOnScreen = true;
+        windowHandle()->removeEventFilter(this);
+        for (Timer *timer : findChildren<Timer *>())
+            timer->windowOnScreen();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form::closeEvent(QCloseEvent *event)

@@ -25,6 +25,9 @@ public:
     // close command does. An ordinary window otherwise.
     bool isDialog() const { return m_dialog; }
 
+    // True once the window has been on the screen (exposed); its timers count from then.
+    bool hasBeenOnScreen() const { return m_beenOnScreen; }
+
 protected:
     // The window's load event: runs once, after it is built and before it shows.
     virtual void load() {}
@@ -39,12 +42,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class Program;
     bool m_loaded = true;
     bool m_dialog = false;
     KeyboardNavigation *m_keyboard;
+    bool m_beenOnScreen = false;
     QPixmap m_picture;
     QPalette::ColorRole m_backRole = QPalette::Window;
     QPalette::ColorGroup m_backGroup = QPalette::Active;

@@ -38,6 +38,8 @@ bool HeldKeys::isNewPress(const QKeyEvent &press, const QWidget *receiver) const
 {
     if (press.isAutoRepeat())
         return false;
+    if (&press != m_atWindow)
+        return true;
     const auto key = m_keys.constFind(press.key());
     if (key == m_keys.cend() || !key->lastPressNew || key->pressTime != press.timestamp())
         return false;
@@ -49,10 +51,13 @@ bool HeldKeys::eventFilter(QObject *watched, QEvent *event)
     // Each key event reaches its window first and is then handed on to a
     // control (and maybe its parents): take it once, at the window.
     if (watched->isWindowType()) {
-        if (event->type() == QEvent::KeyPress)
-            pressed(*static_cast<QKeyEvent *>(event));
-        else if (event->type() == QEvent::KeyRelease)
-            released(*static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::KeyPress) {
+            m_atWindow = static_cast<QKeyEvent *>(event);
+            pressed(*m_atWindow);
+        } else if (event->type() == QEvent::KeyRelease) {
+            m_atWindow = static_cast<QKeyEvent *>(event);
+            released(*m_atWindow);
+        }
     }
     return false;
 }

@@ -30,7 +30,9 @@ public:
     void windowShown(const QWidget *window);
 
     // True if the key press began a new press of the key, after the window
-    // holding the receiver of the event was shown.
+    // holding the receiver of the event was shown. A key event sent straight
+    // to a control, not through its window (as tests and tools do), is judged
+    // by its auto-repeat mark alone.
     bool isNewPress(const QKeyEvent &press, const QWidget *receiver) const;
 
 protected:
@@ -50,6 +52,7 @@ private:
     void released(const QKeyEvent &event);
 
     quint64 m_clock = 0; // counts presses and shows, to order them
+    const QKeyEvent *m_atWindow = nullptr; // the key event last taken at a window, handed on as it is
     QHash<int, Key> m_keys;
     QHash<const QWidget *, quint64> m_shownAt;
 };

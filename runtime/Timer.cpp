@@ -1,5 +1,7 @@
 #include "runtime/Timer.h"
 
+#include "runtime/Form.h"
+
 namespace runtime {
 
 Timer::Timer(const QString &name, std::chrono::milliseconds interval, QObject *window)
@@ -10,22 +12,32 @@ Timer::Timer(const QString &name, std::chrono::milliseconds interval, QObject *w
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(interval);
     connect(&m_timer, &QTimer::timeout, this, &Timer::tick);
-    m_timer.start();
-}
-
-bool Timer::isEnabled() const
-{
-    return m_timer.isActive();
+    const auto *form = qobject_cast<const Form *>(window);
+    m_waitingForWindow = form && !form->hasBeenOnScreen();
+    if (!m_waitingForWindow)
+        m_timer.start();
 }
 
 void Timer::setEnabled(bool enabled)
 {
-    if (enabled == isEnabled())
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    if (m_waitingForWindow)
         return;
     if (enabled)
         m_timer.start();
     else
         m_timer.stop();
+}
+
+void Timer::windowOnScreen()
+{
+    if (!m_waitingForWindow)
+        return;
+    m_waitingForWindow = false;
+    if (m_enabled)
+        m_timer.start();
 }
 
 int Timer::interval() const

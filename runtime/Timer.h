@@ -9,6 +9,9 @@ namespace runtime {
 
 // A window's timer: ticks every interval while enabled. It belongs to its
 // window, so it stops when the window closes and goes when the window goes.
+// It counts from when its window is first on the screen, not from when the
+// window was made: a title meant to show for a second shows for a second
+// however long the window system takes to put it up.
 class Timer final : public QObject
 {
     Q_OBJECT
@@ -19,15 +22,23 @@ public:
     // Enabled from the start, as a timer set up in a window's design is.
     Timer(const QString &name, std::chrono::milliseconds interval, QObject *window);
 
-    bool isEnabled() const;
+    bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
     int interval() const;
+
+    // True while it waits for its window to be on the screen to start counting.
+    bool isWaitingForWindow() const { return m_waitingForWindow; }
 
 signals:
     void tick();
 
 private:
+    friend class Form;
+    void windowOnScreen();
+
     QTimer m_timer;
+    bool m_enabled = true;
+    bool m_waitingForWindow = false;
 };
 
 } // namespace runtime

@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 
 #include <vector>
 
@@ -263,6 +264,23 @@ private slots:
         QVERIFY(!m_program->hasEnded());
     }
 
+    // A window's timer counts from when the window is first on the screen: a
+    // start that stalls before the first frame, for longer than the interval,
+    // does not spend the clover window's ticks before anyone can see it.
+    void cloverWindowRollsFromItsFirstFrame()
+    {
+        startProgram({numberForRank(3), numberForRank(5)});
+        FrmMain &main = m_program->show<FrmMain>();
+        QVERIFY(main.Timer1->isEnabled()); // enabled from load, as designed
+        QVERIFY(!main.hasBeenOnScreen());
+        QThread::msleep(300);               // three intervals with nothing drawn and no event handled
+        QCoreApplication::processEvents(); // now the window is put up
+        QVERIFY(main.hasBeenOnScreen());
+        QCOMPARE(m_random->draws, 1); // the load's draw only
+        QCOMPARE(Module1::Unsei, 3);
+        QTRY_COMPARE_WITH_TIMEOUT(Module1::Unsei, 5, 10000); // and it rolls on from there
+    }
+
     void cloverWindowSeedsAndRolls()
     {
         startProgram({numberForRank(4), numberForRank(2), numberForRank(5)});
@@ -342,8 +360,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         FrmMain &main = m_program->show<FrmMain>();
-        // Through the window, as the window system delivers keys.
-        QTest::keyClick(main.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(main.focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(loadedCount<FrmKekka>(*m_program), 1);
     }
 

@@ -3,8 +3,8 @@
 # outside as a person would: the mouse, the keyboard, the window manager.
 #
 # usage: x11_e2e.sh CASE MORVELLE XCLIENT ASSETS SHOTS
-#   CASE      mouse | keyboard | keypad | held | close | restart | doubleclick | nobus
-#   XCLIENT   the xclient helper (WM_DELETE_WINDOW, _NET_WM_PING)
+#   CASE      mouse | keyboard | keypad | held | close | restart | doubleclick | nobus | slowwm
+#   XCLIENT   the xclient helper (WM_DELETE_WINDOW, _NET_WM_PING, how long a window showed)
 #   ASSETS    the folder of the rank pictures, to tell which one is shown
 #   SHOTS     where the screenshots go, kept for a look after a failure
 set -euo pipefail
@@ -22,6 +22,7 @@ cleanup() {
     local status=$? i pid
     for ((i = ${#started[@]} - 1; i >= 0; i--)); do
         pid=${started[i]}
+        kill -CONT "$pid" 2>/dev/null || true # a window manager a case has stopped
         kill "$pid" 2>/dev/null || continue
         for _ in $(seq 50); do gone "$pid" && break; sleep 0.1; done
         gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
@@ -74,7 +75,8 @@ start_display() {
     export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
     mkdir -p "$HOME"
     openbox --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
-    started+=($!)
+    wm=$!
+    started+=("$wm")
     wait_until "openbox to manage the screen" wm_running
 }
 
@@ -481,6 +483,32 @@ nobus)
     next_window "$pid" "$main" "the result window"
     click_client "$window" $((96 + 60)) $((240 + 16))
     expect_exit "$pid" 0
+    ;;
+slowwm)
+    # A window manager busy for longer than the title's second: the title must
+    # still show for its second, counted from when it is on the screen.
+    kill -STOP "$wm"
+    start_morvelle
+    wait_until "the title window to be made" title_made "$pid"
+    title=$window
+    "$xclient" shown "$title" "$bound" >"$work/shown" &
+    watcher=$!
+    started+=("$watcher")
+    sleep 2 # the window manager, stopped, cannot put the title up
+    kill -CONT "$wm"
+    # openbox may have read the map request into its queue just before it was
+    # stopped; then it waits for a further event before it acts on it. Give it
+    # harmless ones (stay on the first desktop) until the title has come and gone.
+    nudged() { xdotool set_desktop 0; gone "$watcher"; }
+    wait_until "the title to come and go" nudged
+    wait "$watcher" || fail "the title never showed: $(cat "$work/shown")"
+    shown_ms=$(cat "$work/shown")
+    note "the title showed for $shown_ms ms"
+    [ "$shown_ms" -ge 800 ] || fail "the title showed for $shown_ms ms, not about a second"
+    next_window "$pid" "$title" "the clover window after the title"
+    check_clover_window "$window"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" || true
     ;;
 *)
     fail "no such case: $test_case"

@@ -2,6 +2,8 @@
 //   xclient delete WINDOW        ask the window to close (ICCCM WM_DELETE_WINDOW)
 //   xclient ping WINDOW SECONDS  _NET_WM_PING it and wait for the answer, which the
 //                                client sends only once every event before it is handled
+//   xclient shown WINDOW SECONDS wait for the window to be mapped and then unmapped or
+//                                destroyed; print how long it was mapped, in ms
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -75,13 +78,55 @@ int ping(xcb_connection_t *connection, xcb_window_t root, xcb_window_t window, i
     return 1;
 }
 
+int shown(xcb_connection_t *connection, xcb_window_t window, int seconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+    // Asked after listening, so a map in between is not missed.
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr), &std::free);
+    if (!attributes) {
+        std::fprintf(stderr, "xclient: window 0x%x is gone\n", window);
+        return 1;
+    }
+    std::optional<Clock::time_point> mapped;
+    if (attributes->map_state != XCB_MAP_STATE_UNMAPPED)
+        mapped = Clock::now();
+
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
+    while (Clock::now() < deadline) {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+            const int type = event->response_type & 0x7f;
+            std::free(event);
+            if (type == XCB_MAP_NOTIFY && !mapped) {
+                mapped = Clock::now();
+            } else if (type == XCB_UNMAP_NOTIFY || type == XCB_DESTROY_NOTIFY) {
+                if (!mapped) {
+                    std::printf("never mapped\n");
+                    return 1;
+                }
+                const auto shownFor = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *mapped);
+                std::printf("%lld\n", static_cast<long long>(shownFor.count()));
+                return 0;
+            }
+        }
+        if (xcb_connection_has_error(connection))
+            return 1;
+        ::poll(&fd, 1, 100);
+    }
+    std::fprintf(stderr, "xclient: window 0x%x still %s after %d s\n", window, mapped ? "mapped" : "unmapped", seconds);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     const std::string command = argc > 2 ? argv[1] : "";
-    if (!(command == "delete" && argc == 3) && !(command == "ping" && argc == 4)) {
-        std::fprintf(stderr, "usage: xclient delete WINDOW | xclient ping WINDOW SECONDS\n");
+    if (!(command == "delete" && argc == 3) && !((command == "ping" || command == "shown") && argc == 4)) {
+        std::fprintf(stderr, "usage: xclient delete WINDOW | xclient ping|shown WINDOW SECONDS\n");
         return 2;
     }
     const auto window = static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0));
@@ -99,8 +144,10 @@ int main(int argc, char *argv[])
     int status = 0;
     if (command == "delete")
         send(connection, window, protocolMessage(connection, window, atom(connection, "WM_DELETE_WINDOW"), XCB_CURRENT_TIME));
-    else
+    else if (command == "ping")
         status = ping(connection, root, window, std::atoi(argv[3]));
+    else
+        status = shown(connection, window, std::atoi(argv[3]));
     xcb_disconnect(connection);
     return status;
 }
