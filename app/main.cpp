@@ -2,7 +2,6 @@
 #include "app/Version.h"
 #include "runtime/PlatformDefaults.h"
 #include "runtime/Program.h"
-#include "runtime/ProgramIcon.h"
 #include "runtime/Startup.h"
 
 #include <QApplication>
@@ -19,7 +18,6 @@ int main(int argc, char *argv[])
     startup.displayOpened();
     // Lets a Wayland compositor match the windows to the desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(MORVELLE_APP_ID));
-    QApplication::setWindowIcon(runtime::programIcon());
 
     runtime::Program program;
     Module1::Main();

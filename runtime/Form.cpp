@@ -66,6 +66,8 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         windowHandle()->removeEventFilter(this);
         for (Timer *timer : findChildren<Timer *>())
             timer->windowOnScreen();
+        if (Program *program = Program::instance())
+            program->windowOnScreen();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #include "runtime/Pictures.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -22,14 +23,21 @@ QString drawingPath(const QString &fileName, int scale)
     return path.left(dot) + QStringLiteral("@%1x").arg(scale) + path.mid(dot);
 }
 
+// The pictures are all JPEG: named, Qt loads that one image plugin and no other.
+QImage readJpeg(const QString &path)
+{
+    QImageReader reader(path, "jpeg");
+    return reader.read();
+}
+
 QPixmap pictureFor(const QString &fileName, qreal devicePixelRatio)
 {
     // The smallest drawing at least as large as the screen needs; a missing one
     // gives way to the next smaller.
     int scale = std::clamp(int(std::ceil(devicePixelRatio - 0.001)), 1, largestDrawing);
-    QImage drawing(drawingPath(fileName, scale));
+    QImage drawing = readJpeg(drawingPath(fileName, scale));
     while (drawing.isNull() && scale > 1)
-        drawing.load(drawingPath(fileName, --scale));
+        drawing = readJpeg(drawingPath(fileName, --scale));
     if (drawing.isNull())
         return {};
     drawing.setDevicePixelRatio(scale);

@@ -2,6 +2,7 @@
 
 #include "runtime/Accessibility.h"
 #include "runtime/Placement.h"
+#include "runtime/ProgramIcon.h"
 
 #include <QApplication>
 #include <QThread>
@@ -107,6 +108,16 @@ void Program::windowClosed()
 {
     // Queued: runs only after the handler that closed the window has finished.
     QMetaObject::invokeMethod(this, &Program::endIfNoWindowLeft, Qt::QueuedConnection);
+}
+
+void Program::windowOnScreen()
+{
+    // The icon waits until the first window is up: the title has no frame to show
+    // it in, and reading seven drawings need not delay the title.
+    if (m_iconSet)
+        return;
+    m_iconSet = true;
+    QApplication::setWindowIcon(programIcon());
 }
 
 void Program::endIfNoWindowLeft()

@@ -73,12 +73,14 @@ private:
     Form *load(Form *form);
     void showLoaded(Form *form);
     void windowClosed();
+    void windowOnScreen();
     void endIfNoWindowLeft();
 
     std::unique_ptr<RandomSource> m_random;
     HeldKeys m_heldKeys;
     InstanceClaim m_instanceClaim;
     bool m_ended = false;
+    bool m_iconSet = false;
 };
 
 // The operations as the windows' handlers call them.

@@ -242,6 +242,13 @@ check_clover_window() {
         expect_share "$picture" 45x60+$((x + 22))+$((y + 5)) '#47A140' 0.25 0.05 1 "clover on the button at $point"
     done
     expect_share "$picture" 305x57+0+216 '#008000' 0.2 0.02 0.6 "green caption text"
+    # The program's icon, drawn for each size a task bar or switcher asks for up
+    # to 200 % (Qt's X11 windows carry no drawing above 128 pixels).
+    local icons size
+    icons=$(xprop -id "$main" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
+    for size in 16 24 32 48 64 128; do
+        grep -q "($size x $size)" <<<"$icons" || fail "the clover window's icon has no ${size}px drawing: $(tr '\n' ' ' <<<"$icons")"
+    done
 }
 
 # check_result WINDOW: the result window shows one of the five rank pictures; prints its rank.
