@@ -284,8 +284,9 @@ private slots:
         QCoreApplication::sendEvent(kekka->CmdEnd, &held);
         QVERIFY2(kekka->isLoaded(), "a held Escape closed the window");
         QVERIFY(kekka->isLoaded());
+        const QPointer<FrmKekka> closing = kekka; // the window may be gone once the key is handled
         QTest::keyClick(kekka->windowHandle(), Qt::Key_Escape);
-        QVERIFY(!kekka->isLoaded());
+        QVERIFY(!closing || !closing->isLoaded());
         QTRY_VERIFY_WITH_TIMEOUT(m_program->hasEnded(), 60000); // once the key's handling is over
         QVERIFY(m_program->loadedForms().isEmpty());
     }
