@@ -105,18 +105,31 @@ start_display() {
     export DISPLAY
     export HOME=$work/home XDG_CACHE_HOME=$work/cache
     mkdir -p "$HOME"
-    XDG_CONFIG_HOME=$work/openbox openbox --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
-    openbox=$!
-    started+=("$openbox")
-    wait_until "openbox to manage the screen" wm_running
+    wait_until "the X server to answer" server_answers
+    # openbox may still find no display if it connects while the server is
+    # settling; a window manager that ends at its start is tried again.
+    local attempt
+    for attempt in 1 2 3; do
+        XDG_CONFIG_HOME=$work/openbox openbox --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
+        openbox=$!
+        started+=("$openbox")
+        wait_until "openbox to manage the screen" wm_running_or_gone
+        gone "$openbox" || break
+        echo "[$name] openbox ended at its start (attempt $attempt): $(head -c 200 "$work/openbox.log")"
+    done
+    wm_running
     # The desktop's font DPI, which Qt takes for the display scale.
     if [ "$dpi" != - ]; then echo "Xft.dpi: $dpi" | xrdb -nocpp -merge; fi
 }
+
+server_answers() { xdpyinfo >/dev/null 2>&1; }
 
 wm_running() {
     gone "$openbox" && fail "openbox ended at its start"
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
+
+wm_running_or_gone() { gone "$openbox" || wm_running; }
 
 # A dark colour scheme as the KDE desktop writes it; Qt's own KDE theme reads it.
 write_dark_scheme() {
