@@ -67,7 +67,7 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         for (Timer *timer : findChildren<Timer *>())
             timer->windowOnScreen();
         if (Program *program = Program::instance())
-            program->windowOnScreen();
+            program->windowOnScreen(this);
     }
     return QWidget::eventFilter(watched, event);
 }

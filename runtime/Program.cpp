@@ -110,14 +110,14 @@ void Program::windowClosed()
     QMetaObject::invokeMethod(this, &Program::endIfNoWindowLeft, Qt::QueuedConnection);
 }
 
-void Program::windowOnScreen()
+void Program::windowOnScreen(Form *form)
 {
-    // The icon waits until the first window is up: the title has no frame to show
-    // it in, and reading seven drawings need not delay the title.
-    if (m_iconSet)
-        return;
-    m_iconSet = true;
-    QApplication::setWindowIcon(programIcon());
+    // Each window takes the icon once its first frame is up: handing all its
+    // drawings to the window system takes milliseconds that the title and the
+    // result should not wait for, and it is read only once, after the title.
+    if (m_icon.isNull())
+        m_icon = programIcon();
+    form->setWindowIcon(m_icon);
 }
 
 void Program::endIfNoWindowLeft()

@@ -5,6 +5,7 @@
 #include "runtime/PreviousInstance.h"
 #include "runtime/RandomSource.h"
 
+#include <QIcon>
 #include <QObject>
 
 #include <memory>
@@ -73,14 +74,14 @@ private:
     Form *load(Form *form);
     void showLoaded(Form *form);
     void windowClosed();
-    void windowOnScreen();
+    void windowOnScreen(Form *form);
     void endIfNoWindowLeft();
 
     std::unique_ptr<RandomSource> m_random;
     HeldKeys m_heldKeys;
     InstanceClaim m_instanceClaim;
     bool m_ended = false;
-    bool m_iconSet = false;
+    QIcon m_icon;
 };
 
 // The operations as the windows' handlers call them.

@@ -244,10 +244,17 @@ check_clover_window() {
     expect_share "$picture" 305x57+0+216 '#008000' 0.2 0.02 0.6 "green caption text"
     # The program's icon, drawn for each size a task bar or switcher asks for up
     # to 200 % (Qt's X11 windows carry no drawing above 128 pixels).
+    # It comes just after the window's first frame.
+    wait_until "the clover window's icon in every size" icon_sizes "$main" 16 24 32 48 64 128
+}
+
+# icon_sizes WINDOW SIZE...: the window's icon has a drawing of each size.
+icon_sizes() {
     local icons size
-    icons=$(xprop -id "$main" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
-    for size in 16 24 32 48 64 128; do
-        grep -q "($size x $size)" <<<"$icons" || fail "the clover window's icon has no ${size}px drawing: $(tr '\n' ' ' <<<"$icons")"
+    icons=$(xprop -id "$1" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
+    shift
+    for size in "$@"; do
+        grep -q "($size x $size)" <<<"$icons" || return 1
     done
 }
 
