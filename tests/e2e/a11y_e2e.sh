@@ -17,15 +17,8 @@ bound=60 # seconds: the limit for anything awaited
 
 fail() { echo "FAIL [$test_case]: $*" >&2; exit 1; }
 
-# wait_until DESCRIPTION COMMAND...: polls until COMMAND succeeds, at most $bound s.
-wait_until() {
-    local what=$1 deadline=$((SECONDS + bound))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "waited $bound s for $what"
-        sleep 0.05
-    done
-}
+# shellcheck source=processes.sh
+source "$(dirname "$(readlink -f "$0")")/processes.sh"
 
 if [ -z "${MORVELLE_A11Y_WORK:-}" ]; then
     # Outside: a home and runtime folder of its own, so the session's services
@@ -49,23 +42,9 @@ work=$MORVELLE_A11Y_WORK
 mkdir -p "$shots"
 started=() # every process started here, ended by its id on the way out
 
-gone() {
-    [ ! -e "/proc/$1" ] && return 0
-    local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
-    stat=${stat##*) }
-    [ "${stat:0:1}" = Z ]
-}
-
 cleanup() {
-    local status=$? i pid
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        pid=${started[i]}
-        kill "$pid" 2>/dev/null || continue
-        for _ in $(seq 50); do gone "$pid" && break; sleep 0.1; done
-        gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    local status=$?
+    end_started
     exit "$status"
 }
 trap cleanup EXIT

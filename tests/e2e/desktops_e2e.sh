@@ -45,15 +45,12 @@ rm -f "$shots"/*
 
 # --- Plumbing, as in x11_e2e.sh ---------------------------------------------
 
+# shellcheck source=processes.sh
+source "$(dirname "$(readlink -f "$0")")/processes.sh"
+
 cleanup() {
-    local status=$? i pid
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        pid=${started[i]}
-        kill "$pid" 2>/dev/null || continue
-        for _ in $(seq 50); do gone "$pid" && break; sleep 0.1; done
-        gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    local status=$?
+    end_started
     rm -rf "$work"
     exit "$status"
 }
@@ -75,23 +72,6 @@ flaw() {
     failures=$((failures + 1))
 }
 note() { echo "[$name] $*"; }
-
-gone() {
-    [ ! -e "/proc/$1" ] && return 0
-    local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
-    stat=${stat##*) }
-    [ "${stat:0:1}" = Z ]
-}
-
-wait_until() {
-    local what=$1 deadline=$((SECONDS + bound))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "waited $bound s for $what"
-        sleep 0.05
-    done
-}
 
 # --- The desktop -------------------------------------------------------------
 

@@ -18,16 +18,12 @@ shot_number=0
 mkdir -p "$shots"
 rm -f "$shots/$test_case"-*.png
 
+# shellcheck source=processes.sh
+source "$(dirname "$(readlink -f "$0")")/processes.sh"
+
 cleanup() {
-    local status=$? i pid
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        pid=${started[i]}
-        kill -CONT "$pid" 2>/dev/null || true # a window manager a case has stopped
-        kill "$pid" 2>/dev/null || continue
-        for _ in $(seq 50); do gone "$pid" && break; sleep 0.1; done
-        gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    local status=$?
+    end_started
     rm -rf "$work"
     exit "$status"
 }
@@ -41,25 +37,6 @@ fail() {
 }
 
 note() { echo "[$test_case] $*"; }
-
-# An exited child stays a zombie until waited for; that counts as gone.
-gone() {
-    [ ! -e "/proc/$1" ] && return 0
-    local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
-    stat=${stat##*) }
-    [ "${stat:0:1}" = Z ]
-}
-
-# wait_until DESCRIPTION COMMAND...: polls until COMMAND succeeds, at most $bound s.
-wait_until() {
-    local what=$1 deadline=$((SECONDS + bound))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "waited $bound s for $what"
-        sleep 0.05
-    done
-}
 
 # --- The display -----------------------------------------------------------
 
