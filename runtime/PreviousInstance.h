@@ -1,14 +1,21 @@
 #pragma once
 
 #include <QByteArray>
+#include <QtGlobal>
 
 namespace runtime {
 
-// One user's claim to run the program: a lock (flock) on a file in a folder
-// that only this user can change. The kernel drops the lock when the process
+// One user's claim to run the program. The system drops it when the process
 // ends, however it ends, so a crashed or killed instance never blocks the next
 // start; another user can neither see nor take it.
 //
+// On Windows the claim is a named mutex in the session's own namespace,
+// "Local\io.github.morvelle.Morvelle-" followed by the user's SID: one per
+// user and session. A mutex of that name that another account made is no
+// claim of ours, and the program runs without one.
+//
+// Elsewhere it is a lock (flock) on a file in a folder that only this user can
+// change.
 // The folder is the first of these that is private to the user, checked on
 // an open descriptor (a real directory, the user's own, no access for group
 // or others) so that nothing is followed through a link or swapped in between:
@@ -37,16 +44,14 @@ public:
     // process takes it, where it can, and keeps it until it ends.
     bool heldElsewhere();
 
-    // The lock file of the claim this process holds, or of the one another
-    // process holds; empty when there was nowhere to keep one.
-    const QByteArray &lockFile() const { return m_lockFile; }
+    // The lock of the claim this process holds, or of the one another process
+    // holds: the lock file, or on Windows the mutex's name; empty when there
+    // was nowhere to keep one.
+    const QByteArray &lockName() const { return m_lockName; }
 
 private:
-    enum class Outcome { Claimed, Held, Unusable };
-    Outcome tryFolder(const QByteArray &folder);
-
-    int m_fd = -1;
-    QByteArray m_lockFile;
+    qintptr m_lock = -1; // the open lock: a file descriptor, or a mutex handle
+    QByteArray m_lockName;
 };
 
 } // namespace runtime

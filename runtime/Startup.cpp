@@ -5,12 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <fcntl.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace runtime {
 
@@ -65,7 +61,9 @@ Startup::Startup(int argc, char **argv)
         return;
     s_opening = this;
     m_previousHandler = qInstallMessageHandler(&Startup::whileOpening);
-    holdBackStandardError();
+    // Libraries under Qt (libwayland, libxcb) write to standard error
+    // themselves; what they say is kept until the display is open.
+    m_standardError.hold();
 }
 
 Startup::~Startup()
@@ -128,46 +126,6 @@ void Startup::readCommandLine(int argc, char **argv)
     m_displayOption = parser.value(QStringLiteral("display"));
 }
 
-void Startup::holdBackStandardError()
-{
-    // Libraries under Qt (libwayland, libxcb) write to standard error
-    // themselves; what they say is kept until the display is open.
-    std::fflush(stderr);
-    const int held = ::memfd_create("morvelle-startup", MFD_CLOEXEC);
-    if (held < 0)
-        return;
-    m_standardError = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (m_standardError < 0 || ::dup2(held, STDERR_FILENO) < 0) {
-        if (m_standardError >= 0)
-            ::close(m_standardError);
-        m_standardError = -1;
-    } else {
-        m_heldError = held;
-        return;
-    }
-    ::close(held);
-}
-
-void Startup::restoreStandardError(bool passOn)
-{
-    if (m_standardError < 0)
-        return;
-    std::fflush(stderr);
-    ::dup2(m_standardError, STDERR_FILENO);
-    ::close(m_standardError);
-    m_standardError = -1;
-    if (passOn) {
-        char buffer[4096];
-        ::lseek(m_heldError, 0, SEEK_SET);
-        for (ssize_t n; (n = ::read(m_heldError, buffer, sizeof buffer)) > 0;) {
-            if (::write(STDERR_FILENO, buffer, size_t(n)) != n)
-                break;
-        }
-    }
-    ::close(m_heldError);
-    m_heldError = -1;
-}
-
 void Startup::whileOpening(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     Startup *startup = s_opening;
@@ -176,7 +134,7 @@ void Startup::whileOpening(QtMsgType type, const QMessageLogContext &context, co
     startup->m_held.append({type, context.category, context.file, context.function, context.line, text});
     if (type == QtFatalMsg) {
         // Some other failure: let Qt report it as it would.
-        startup->restoreStandardError(true);
+        startup->m_standardError.release(true);
         startup->passOnHeldMessages(); // the fatal one last; Qt aborts after it
         qInstallMessageHandler(startup->m_previousHandler);
     }
@@ -197,7 +155,7 @@ void Startup::noDisplay()
     QStringList attempts;
     for (const QString &platform : std::as_const(platforms))
         attempts.append(tried(platform));
-    restoreStandardError(false);
+    m_standardError.release(false);
     print(stderr, QStringLiteral("%1: no display to open: tried %2\n").arg(m_programName, attempts.join(QStringLiteral(", then "))));
     // Nothing is left to tidy: no window was ever opened. No abort, so no core file.
     std::_Exit(1);
@@ -223,7 +181,7 @@ void Startup::displayOpened()
     if (s_opening != this)
         return;
     s_opening = nullptr;
-    restoreStandardError(true);
+    m_standardError.release(true);
     qInstallMessageHandler(m_previousHandler);
     passOnHeldMessages();
 }

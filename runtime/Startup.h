@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/HeldStandardError.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -46,8 +48,6 @@ private:
     static void whileOpening(QtMsgType type, const QMessageLogContext &context, const QString &text);
     void readCommandLine(int argc, char **argv);
     [[noreturn]] void noDisplay();
-    void holdBackStandardError();
-    void restoreStandardError(bool passOn);
     QString tried(const QString &platform) const;
     void passOnHeldMessages();
 
@@ -56,8 +56,7 @@ private:
     std::optional<int> m_exitStatus;
     QList<Message> m_held;
     QtMessageHandler m_previousHandler = nullptr;
-    int m_standardError = -1; // the real one, while it is held back
-    int m_heldError = -1;
+    HeldStandardError m_standardError;
 };
 
 } // namespace runtime

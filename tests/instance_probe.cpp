@@ -1,6 +1,6 @@
 // A process that asks for this user's claim to run Morvelle, as the program
 // does at start. Prints "held FILE" and exits 3 if another process has it;
-// prints "claimed FILE" if it took it, or "unclaimed" if there was nowhere to
+// prints "claimed LOCK" if it took it, or "unclaimed" if there was nowhere to
 // keep one; then waits until it is killed or its standard input closes.
 #include "runtime/PreviousInstance.h"
 
@@ -10,13 +10,13 @@ int main()
 {
     runtime::InstanceClaim claim;
     if (claim.heldElsewhere()) {
-        std::printf("held %s\n", claim.lockFile().constData());
+        std::printf("held %s\n", claim.lockName().constData());
         return 3;
     }
-    if (claim.lockFile().isEmpty())
+    if (claim.lockName().isEmpty())
         std::puts("unclaimed");
     else
-        std::printf("claimed %s\n", claim.lockFile().constData());
+        std::printf("claimed %s\n", claim.lockName().constData());
     std::fflush(stdout);
     while (std::getchar() != EOF) {
     }

@@ -1,4 +1,7 @@
-// The one-instance-per-user rule, with real processes.
+// Where the claim to run is kept on a POSIX system, under ordinary and hostile
+// set-ups of a user's folders, and for two users; with real processes.
+#include "instance_probes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -15,36 +18,6 @@ namespace {
 constexpr uid_t user = 4242;
 constexpr uid_t otherUser = 65534;
 
-struct Answer
-{
-    QByteArray word; // claimed, held or unclaimed
-    QByteArray lockFile;
-};
-
-Answer parse(const QByteArray &line)
-{
-    const QByteArray text = line.trimmed();
-    const qsizetype space = text.indexOf(' ');
-    if (space < 0)
-        return {text, {}};
-    return {text.left(space), text.mid(space + 1)};
-}
-
-Answer answerOf(QProcess &probe)
-{
-    if (!probe.waitForReadyRead(30000) && probe.bytesAvailable() == 0)
-        return {};
-    return parse(probe.readLine());
-}
-
-void stop(QProcess &probe)
-{
-    probe.closeWriteChannel();
-    if (!probe.waitForFinished(30000))
-        probe.kill();
-    probe.waitForFinished(30000);
-}
-
 // The environment of the probes, as bytes: a path need not be valid UTF-8.
 // Probes inherit this process's environment unchanged.
 void setEnv(const char *name, const QByteArray &value)
@@ -55,18 +28,12 @@ void setEnv(const char *name, const QByteArray &value)
         qputenv(name, value);
 }
 
-// Starts a probe, as the given user when one is given (needs root).
-std::unique_ptr<QProcess> startProbe(uid_t asUser = uid_t(-1))
+// Starts a probe as the given user (needs root).
+std::unique_ptr<QProcess> startProbeAs(uid_t asUser)
 {
-    auto probe = std::make_unique<QProcess>();
-    if (asUser == uid_t(-1)) {
-        probe->start(QStringLiteral(INSTANCE_PROBE), {});
-    } else {
-        const QString id = QString::number(asUser);
-        probe->start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
-                                                 QStringLiteral("--clear-groups"), QStringLiteral(INSTANCE_PROBE)});
-    }
-    return probe;
+    const QString id = QString::number(asUser);
+    return startProbe({QStringLiteral("setpriv"), QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
+                       QStringLiteral("--clear-groups")});
 }
 
 struct stat statOf(const QByteArray &path)
@@ -123,53 +90,6 @@ private slots:
         setEnv("XDG_STATE_HOME", m_savedState.isEmpty() ? QByteArray() : m_savedState);
     }
 
-    void secondProcessSeesTheFirst()
-    {
-        setEnv("XDG_RUNTIME_DIR", makeFolder(path("runtime"), 0700));
-        auto first = startProbe();
-        QCOMPARE(answerOf(*first).word, QByteArray("claimed"));
-        auto second = startProbe();
-        QVERIFY(second->waitForFinished(30000));
-        QCOMPARE(parse(second->readAll()).word, QByteArray("held"));
-        QCOMPARE(second->exitCode(), 3);
-        QCOMPARE(first->state(), QProcess::Running); // the first is untouched
-        stop(*first);
-        QCOMPARE(first->exitCode(), 0);
-    }
-
-    void killedInstanceDoesNotBlock()
-    {
-        setEnv("XDG_RUNTIME_DIR", makeFolder(path("runtime"), 0700));
-        auto first = startProbe();
-        QCOMPARE(answerOf(*first).word, QByteArray("claimed"));
-        first->kill(); // SIGKILL: no chance to clean up
-        QVERIFY(first->waitForFinished(30000));
-        QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("runtime/morvelle.lock")))); // left behind, yet no claim
-        auto next = startProbe();
-        QCOMPARE(answerOf(*next).word, QByteArray("claimed"));
-        stop(*next);
-    }
-
-    void simultaneousStartsLeaveExactlyOne()
-    {
-        setEnv("XDG_RUNTIME_DIR", makeFolder(path("runtime"), 0700));
-        for (int round = 0; round < 5; ++round) {
-            std::vector<std::unique_ptr<QProcess>> probes;
-            for (int i = 0; i < 4; ++i)
-                probes.push_back(startProbe());
-            int claimed = 0, held = 0;
-            for (auto &probe : probes) {
-                const QByteArray answer = answerOf(*probe).word;
-                claimed += answer == "claimed";
-                held += answer == "held";
-            }
-            QCOMPARE(claimed, 1);
-            QCOMPARE(held, 3);
-            for (auto &probe : probes)
-                stop(*probe);
-        }
-    }
-
     // Ordinary and hostile set-ups of one user's runtime and home folders. As
     // that user, a first probe takes the claim where expected and a second
     // finds it held, or, where nowhere is fit for a claim, both run unclaimed.
@@ -179,6 +99,7 @@ private slots:
         QTest::addColumn<QString>("where"); // runtime, state, xdg-state, bytes or nowhere
         QTest::newRow("private runtime folder") << "private" << "runtime";
         QTest::newRow("runtime folder read-only") << "runtime read-only" << "state";
+        QTest::newRow("lock file left by an ended run") << "lock left" << "runtime";
         QTest::newRow("lock file read-only") << "lock read-only" << "runtime";
         QTest::newRow("lock file read-only, folder read-only") << "lock and folder read-only" << "runtime";
         QTest::newRow("lock is a directory") << "lock directory" << "state";
@@ -226,6 +147,8 @@ private slots:
 
         if (setup == u"runtime read-only") {
             QVERIFY(::chmod(runtime.constData(), 0500) == 0);
+        } else if (setup == u"lock left") {
+            makeLockFile(0600, user); // a file is no claim: only a lock on it is
         } else if (setup == u"lock read-only") {
             makeLockFile(0400, user);
         } else if (setup == u"lock and folder read-only") {
@@ -294,9 +217,9 @@ private slots:
         setEnv("XDG_RUNTIME_DIR", runtimeEnv);
         setEnv("HOME", homeEnv);
 
-        auto first = startProbe(user);
+        auto first = startProbeAs(user);
         const Answer claim = answerOf(*first);
-        auto second = startProbe(user);
+        auto second = startProbeAs(user);
         const Answer again = answerOf(*second);
         if (again.word == "held")
             QVERIFY(second->waitForFinished(30000));
@@ -314,9 +237,9 @@ private slots:
             QVERIFY(secondRuns);
         } else {
             QCOMPARE(claim.word, QByteArray("claimed"));
-            QCOMPARE(claim.lockFile, expected);
+            QCOMPARE(claim.lockName, expected);
             QCOMPARE(again.word, QByteArray("held"));
-            QCOMPARE(again.lockFile, expected);
+            QCOMPARE(again.lockName, expected);
             QCOMPARE(second->exitCode(), 3);
             // The claim is a regular file of the user's, closed to everyone else.
             const struct stat file = statOf(expected);
@@ -346,27 +269,27 @@ private slots:
 
         setEnv("XDG_RUNTIME_DIR", runtime);
         setEnv("HOME", home);
-        auto first = startProbe(user);
+        auto first = startProbeAs(user);
         QCOMPARE(answerOf(*first).word, QByteArray("claimed"));
 
         setEnv("HOME", otherHome);
-        auto other = startProbe(otherUser);
+        auto other = startProbeAs(otherUser);
         const Answer otherClaim = answerOf(*other);
         QCOMPARE(otherClaim.word, QByteArray("claimed"));
-        QCOMPARE(otherClaim.lockFile, otherHome + "/.local/state/morvelle/morvelle.lock");
-        auto otherAgain = startProbe(otherUser);
+        QCOMPARE(otherClaim.lockName, otherHome + "/.local/state/morvelle/morvelle.lock");
+        auto otherAgain = startProbeAs(otherUser);
         QVERIFY(otherAgain->waitForFinished(30000));
         QCOMPARE(parse(otherAgain->readAll()).word, QByteArray("held"));
 
         // The first user's claim stands, untouched by the other's runs.
         setEnv("HOME", home);
-        auto second = startProbe(user);
+        auto second = startProbeAs(user);
         QVERIFY(second->waitForFinished(30000));
         const Answer held = parse(second->readAll());
         QCOMPARE(held.word, QByteArray("held"));
-        QCOMPARE(held.lockFile, runtime + "/morvelle.lock");
+        QCOMPARE(held.lockName, runtime + "/morvelle.lock");
         // Closed to the other user: the file as well as its folder.
-        QCOMPARE(statOf(held.lockFile).st_mode & 0077, 0u);
+        QCOMPARE(statOf(held.lockName).st_mode & 0077, 0u);
         QCOMPARE(statOf(runtime).st_mode & 0077, 0u);
         stop(*first);
         stop(*other);

@@ -47,6 +47,8 @@ rm -f "$shots"/*
 
 # shellcheck source=processes.sh
 source "$(dirname "$(readlink -f "$0")")/processes.sh"
+# shellcheck source=display.sh
+source "$(dirname "$(readlink -f "$0")")/display.sh"
 
 cleanup() {
     local status=$?
@@ -75,41 +77,12 @@ note() { echo "[$name] $*"; }
 
 # --- The desktop -------------------------------------------------------------
 
-start_display() {
-    exec {fd}>"$work/display"
-    Xvfb -displayfd "$fd" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    started+=($!)
-    exec {fd}>&-
-    wait_until "Xvfb to announce its display" test -s "$work/display"
-    DISPLAY=":$(head -n1 "$work/display")"
-    export DISPLAY
-    export HOME=$work/home XDG_CACHE_HOME=$work/cache
-    mkdir -p "$HOME"
-    wait_until "the X server to answer" server_answers
-    # openbox may still find no display if it connects while the server is
-    # settling; a window manager that ends at its start is tried again.
-    local attempt
-    for attempt in 1 2 3; do
-        XDG_CONFIG_HOME=$work/openbox openbox --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
-        openbox=$!
-        started+=("$openbox")
-        wait_until "openbox to manage the screen" wm_running_or_gone
-        gone "$openbox" || break
-        echo "[$name] openbox ended at its start (attempt $attempt): $(head -c 200 "$work/openbox.log")"
-    done
-    wm_running
-    # The desktop's font DPI, which Qt takes for the display scale.
+# The desktop: a virtual X server of the environment's size with openbox, and
+# the desktop's font DPI, which Qt takes for the display scale.
+start_desktop() {
+    start_display "$screen"
     if [ "$dpi" != - ]; then echo "Xft.dpi: $dpi" | xrdb -nocpp -merge; fi
 }
-
-server_answers() { xdpyinfo >/dev/null 2>&1; }
-
-wm_running() {
-    gone "$openbox" && fail "openbox ended at its start"
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-
-wm_running_or_gone() { gone "$openbox" || wm_running; }
 
 # A dark colour scheme as the KDE desktop writes it; Qt's own KDE theme reads it.
 write_dark_scheme() {
@@ -430,7 +403,7 @@ check_result() {
 # --- One run -----------------------------------------------------------------
 
 note "theme $theme, scale $scale, fonts $fonts, screen $screen"
-start_display
+start_desktop
 xdotool mousemove 0 0 # no pointer over a control: nothing lit up by hovering
 # The title shows for a second; on a busy machine that may be over before it is
 # captured, and the run starts again.

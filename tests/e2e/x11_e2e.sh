@@ -112,118 +112,8 @@ no_window_left() {
     [ -z "$left" ] || fail "a Morvelle window still shows: $left"
 }
 
-# geometry WINDOW: "x y width height" of the client area on the screen.
-geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-                             /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
-}
-
-expect_size() {
-    local x y w h
-    read -r x y w h < <(geometry "$1")
-    [ "$w"x"$h" = "$2" ] || fail "$3: client area ${w}x$h, expected $2"
-}
-
-# Frame extents that openbox put around a window: "left right top bottom".
-frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,; }
-
-# --- Pictures --------------------------------------------------------------
-
-# shot NAME: the whole screen as a person sees it; prints the file.
-shot() {
-    shot_number=$((shot_number + 1))
-    local file
-    file=$(printf '%s/%s-%02d-%s.png' "$shots" "$test_case" "$shot_number" "$1")
-    import -window root "$file"
-    echo "$file"
-}
-
-# client_picture WINDOW NAME: a screenshot cut to the window's client area.
-client_picture() {
-    local x y w h screen
-    read -r x y w h < <(geometry "$1")
-    screen=$(shot "$2")
-    convert "$screen" -crop "${w}x$h+$x+$y" +repage "$work/$2.png"
-    echo "$work/$2.png"
-}
-
-# expect_colour PICTURE X Y #RRGGBB WHAT: the pixel is the colour, within 12 of 255 a channel.
-expect_colour() {
-    local picture=$1 x=$2 y=$3 colour=$4 actual
-    actual=$(convert "$picture" -format "%[fx:int(255*p{$x,$y}.r+.5)] %[fx:int(255*p{$x,$y}.g+.5)] %[fx:int(255*p{$x,$y}.b+.5)]" info:)
-    local r g b
-    read -r r g b <<<"$actual"
-    local er=$((16#${colour:1:2})) eg=$((16#${colour:3:2})) eb=$((16#${colour:5:2}))
-    local d
-    for d in $((r - er)) $((g - eg)) $((b - eb)); do
-        [ "${d#-}" -le 12 ] || fail "$5: pixel ($x,$y) is rgb($r,$g,$b), expected $colour"
-    done
-}
-
-# share PICTURE GEOMETRY #RRGGBB TOLERANCE: the part (0 to 1) of the region's
-# pixels within TOLERANCE (0 to 1, each channel) of the colour.
-share() {
-    local c=$3
-    local r g b
-    r=$(awk "BEGIN {print $((16#${c:1:2})) / 255}") g=$(awk "BEGIN {print $((16#${c:3:2})) / 255}")
-    b=$(awk "BEGIN {print $((16#${c:5:2})) / 255}")
-    convert "$1" -crop "$2" +repage \
-        -fx "abs(r-$r) <= $4 && abs(g-$g) <= $4 && abs(b-$b) <= $4" -format '%[fx:mean]' info:
-}
-
-# expect_share PICTURE GEOMETRY #RRGGBB TOLERANCE MIN MAX WHAT
-expect_share() {
-    local part
-    part=$(share "$1" "$2" "$3" "$4")
-    awk "BEGIN {exit !($part >= $5 && $part <= $6)}" \
-        || fail "$7: $part of region $2 is near $3, expected $5 to $6"
-}
-
-light_blue='#A7CAF0'
-
-check_title() {
-    local title=$1
-    expect_size "$title" 200x199 "title window"
-    # A splash screen: openbox gives it no frame and a task bar leaves it out by its type.
-    [ "$(frame_extents "$title")" = "0 0 0 0" ] || fail "title window has a frame: $(frame_extents "$title")"
-    local types
-    types=$(xprop -id "$title" _NET_WM_WINDOW_TYPE)
-    [[ $types == *"= _NET_WM_WINDOW_TYPE_SPLASH"* ]] || fail "title window's preferred type is not splash: $types"
-    local picture
-    picture=$(client_picture "$title" title)
-    expect_colour "$picture" 2 2 "$light_blue" "title field, top left"
-    expect_colour "$picture" 197 196 "$light_blue" "title field, bottom right"
-    expect_share "$picture" 200x100+0+0 '#FD399E' 0.2 0.03 1 "pink lettering in the title's upper half"
-    expect_share "$picture" 200x99+0+100 '#46A13F' 0.2 0.03 1 "green clovers in the title's lower half"
-    expect_share "$picture" 200x99+0+100 '#FD399E' 0.2 0 0.005 "no lettering in the title's lower half"
-}
-
-check_clover_window() {
-    local main=$1
-    expect_size "$main" 305x278 "clover window"
-    local left right top bottom
-    read -r left right top bottom < <(frame_extents "$main")
-    [ "$top" -gt 0 ] || fail "clover window has no title bar (frame $left $right $top $bottom)"
-    local picture
-    picture=$(client_picture "$main" clover)
-    local point
-    for point in "2 2" "100 50" "298 105" "2 270" "302 275"; do
-        # shellcheck disable=SC2086
-        expect_colour "$picture" $point "$light_blue" "clover window background"
-    done
-    local x y
-    for point in "8 8" "104 8" "200 8" "56 112" "152 112"; do
-        read -r x y <<<"$point"
-        expect_colour "$picture" $((x + 12)) $((y + 50)) '#FFFFFF' "face of the clover button at $point"
-        expect_colour "$picture" $((x + 77)) $((y + 50)) '#FFFFFF' "face of the clover button at $point"
-        expect_share "$picture" 45x60+$((x + 22))+$((y + 5)) '#47A140' 0.25 0.05 1 "clover on the button at $point"
-    done
-    expect_share "$picture" 305x57+0+216 '#008000' 0.2 0.02 0.6 "green caption text"
-    # The program's icon, drawn for each size a task bar or switcher asks for up
-    # to 200 % (Qt's X11 windows carry no drawing above 128 pixels).
-    # It comes just after the window's first frame.
-    wait_until "the clover window's icon in every size" icon_sizes "$main" 16 24 32 48 64 128
-}
+# shellcheck source=screen.sh
+source "$(dirname "$(readlink -f "$0")")/screen.sh"
 
 # icon_sizes WINDOW SIZE...: the window's icon has a drawing of each size.
 icon_sizes() {
@@ -235,49 +125,11 @@ icon_sizes() {
     done
 }
 
-# check_result WINDOW: the result window shows one of the five rank pictures; prints its rank.
-check_result() {
-    local kekka=$1
-    expect_size "$kekka" 306x280 "result window"
-    local picture
-    picture=$(client_picture "$kekka" result)
-    expect_colour "$picture" 2 2 "$light_blue" "result window background"
-    expect_colour "$picture" 303 277 "$light_blue" "result window background"
-    expect_share "$picture" 185x33+64+16 '#FF0000' 0.15 0.03 0.6 "red heading"
-    # The inside of the picture box starts inside its 2-pixel frame, at (18, 66).
-    local inside=269x165+18+66
-    convert "$picture" -crop "$inside" +repage "$work/inside.png"
-    local p
-    for p in "2 140" "266 5" "266 160" "2 5"; do
-        # shellcheck disable=SC2086
-        expect_colour "$work/inside.png" $p '#FFB9FF' "pink of the rank picture"
-    done
-    expect_share "$work/inside.png" 269x84+0+17 '#5FADF5' 0.15 0.03 0.8 "blue rank lettering"
-    expect_share "$work/inside.png" 257x41+8+112 '#000000' 0.3 0.01 0.6 "message text"
-    # Which picture: the band above the message against each rank's own picture.
-    convert "$work/inside.png" -crop 269x108+0+0 +repage "$work/band.png"
-    local rank best=0 best_error=1 error errors=""
-    for rank in 1 2 3 4 5; do
-        convert "$assets/rank$rank.jpg" -crop 269x108+0+0 +repage "$work/rank$rank.png"
-        # compare prints "absolute (normalised)" and fails when the pictures differ.
-        error=$(compare -metric RMSE "$work/rank$rank.png" "$work/band.png" null: 2>&1 || true)
-        error=$(sed -n 's/^[0-9.e+-]* (\([0-9.e+-]*\))$/\1/p' <<<"$error")
-        [ -n "$error" ] || fail "compare could not measure the rank picture $rank"
-        errors+=" $rank:$error"
-        if awk "BEGIN {exit !($error < $best_error)}"; then best=$rank best_error=$error; fi
-    done
-    awk "BEGIN {exit !($best_error < 0.05)}" || fail "the picture box shows none of the rank pictures (RMSE$errors)"
-    echo "$best"
-}
-
-# --- Input -----------------------------------------------------------------
-
-# click_client WINDOW X Y [REPEAT]: a real click at a point of the client area.
-click_client() {
-    local x y w h
-    read -r x y w h < <(geometry "$1")
-    xdotool mousemove --sync $((x + $2)) $((y + $3))
-    xdotool click --repeat "${4:-1}" --delay 40 1
+# check_clover_window_icon WINDOW: the program's icon, drawn for each size a
+# task bar or switcher asks for up to 200 % (Qt's X11 windows carry no drawing
+# above 128 pixels). It comes just after the window's first frame.
+check_clover_window_icon() {
+    wait_until "the clover window's icon in every size" icon_sizes "$1" 16 24 32 48 64 128
 }
 
 # The program has handled every event sent before this.
@@ -303,6 +155,7 @@ run_to_clover_window() {
     next_window "$pid" "$title" "the clover window after the title"
     main=$window
     check_clover_window "$main"
+    check_clover_window_icon "$main"
 }
 
 start_display
@@ -319,6 +172,7 @@ mouse)
     next_window "$pid" "$title" "the clover window after the title"
     main=$window
     check_clover_window "$main"
+    check_clover_window_icon "$main"
     first=$pid
     before=$(client_picture "$main" clover-before)
     note "a second start ends at once and leaves the first alone"
@@ -498,6 +352,7 @@ slowwm)
     [ "$shown_ms" -ge 800 ] || fail "the title showed for $shown_ms ms, not about a second"
     next_window "$pid" "$title" "the clover window after the title"
     check_clover_window "$window"
+    check_clover_window_icon "$window"
     kill "$pid" 2>/dev/null || true
     wait "$pid" || true
     ;;

@@ -13,7 +13,7 @@ namespace runtime {
 
 namespace {
 
-constexpr char lockName[] = "morvelle.lock";
+constexpr char lockFileName[] = "morvelle.lock";
 
 // Closes a descriptor when it goes out of scope, unless it is taken.
 class Descriptor
@@ -82,36 +82,11 @@ void makeFolders(const QByteArray &path)
     ::mkdir(path.constData(), 0700);
 }
 
-} // namespace
+enum class Outcome { Claimed, Held, Unusable };
 
-InstanceClaim::~InstanceClaim()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-bool InstanceClaim::heldElsewhere()
-{
-    if (m_fd >= 0)
-        return false;
-    m_lockFile.clear();
-
-    if (const QByteArray runtime = runtimeFolder(); !runtime.isEmpty()) {
-        const Outcome outcome = tryFolder(runtime);
-        if (outcome != Outcome::Unusable)
-            return outcome == Outcome::Held;
-    }
-    if (const QByteArray state = stateFolder(); !state.isEmpty()) {
-        const QByteArray folder = state + "/morvelle";
-        makeFolders(folder);
-        const Outcome outcome = tryFolder(folder);
-        if (outcome != Outcome::Unusable)
-            return outcome == Outcome::Held;
-    }
-    return false; // nowhere to keep a claim: rather run than refuse to
-}
-
-InstanceClaim::Outcome InstanceClaim::tryFolder(const QByteArray &path)
+// Takes the claim in the folder, or finds it held there. Sets the descriptor
+// of a lock taken and the name of the lock file, taken or held.
+Outcome tryFolder(const QByteArray &path, qintptr &lock, QByteArray &lockName)
 {
     const Descriptor folder(openPrivateFolder(path));
     if (folder.get() < 0)
@@ -119,23 +94,52 @@ InstanceClaim::Outcome InstanceClaim::tryFolder(const QByteArray &path)
 
     // Not blocking, should the name be a pipe; the type is checked right after.
     constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = ::openat(folder.get(), lockName, O_RDWR | O_CREAT | flags, 0600);
+    int fd = ::openat(folder.get(), lockFileName, O_RDWR | O_CREAT | flags, 0600);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ENOSPC || errno == EDQUOT))
-        fd = ::openat(folder.get(), lockName, O_RDONLY | flags); // a read descriptor locks too
-    Descriptor lock(fd);
-    if (lock.get() < 0 || !isOurs(lock.get(), S_IFREG))
+        fd = ::openat(folder.get(), lockFileName, O_RDONLY | flags); // a read descriptor locks too
+    Descriptor file(fd);
+    if (file.get() < 0 || !isOurs(file.get(), S_IFREG))
         return Outcome::Unusable;
 
-    const QByteArray file = path + '/' + lockName;
-    if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
-        m_fd = lock.take();
-        m_lockFile = file;
+    lockName = path + '/' + lockFileName;
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
+        lock = file.take();
         return Outcome::Claimed;
     }
-    if (errno != EWOULDBLOCK)
+    if (errno != EWOULDBLOCK) {
+        lockName.clear();
         return Outcome::Unusable;
-    m_lockFile = file;
+    }
     return Outcome::Held;
+}
+
+} // namespace
+
+InstanceClaim::~InstanceClaim()
+{
+    if (m_lock >= 0)
+        ::close(int(m_lock));
+}
+
+bool InstanceClaim::heldElsewhere()
+{
+    if (m_lock >= 0)
+        return false;
+    m_lockName.clear();
+
+    if (const QByteArray runtime = runtimeFolder(); !runtime.isEmpty()) {
+        const Outcome outcome = tryFolder(runtime, m_lock, m_lockName);
+        if (outcome != Outcome::Unusable)
+            return outcome == Outcome::Held;
+    }
+    if (const QByteArray state = stateFolder(); !state.isEmpty()) {
+        const QByteArray folder = state + "/morvelle";
+        makeFolders(folder);
+        const Outcome outcome = tryFolder(folder, m_lock, m_lockName);
+        if (outcome != Outcome::Unusable)
+            return outcome == Outcome::Held;
+    }
+    return false; // nowhere to keep a claim: rather run than refuse to
 }
 
 } // namespace runtime

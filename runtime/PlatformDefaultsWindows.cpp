@@ -1,0 +1,9 @@
+#include "runtime/PlatformDefaults.h"
+
+namespace runtime {
+
+// Windows has one window system, which Qt opens without help, and no session
+// bus to start.
+void choosePlatformDefaults() {}
+
+} // namespace runtime
