@@ -62,6 +62,8 @@ FrmMain::FrmMain()
     Cmd1[0]->setFocus();
 
     connect(Timer1, &runtime::Timer::tick, this, &FrmMain::Timer1_Timer);
+    // The result window, drawn once out of sight while a clover is chosen.
+    runtime::prepareAhead<FrmKekka>(*this);
 }
 
 void FrmMain::load()

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWindow>
 
 namespace runtime {
@@ -68,8 +69,15 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
             timer->windowOnScreen();
         if (Program *program = Program::instance())
             program->windowOnScreen(this);
+        if (m_afterFirstFrame) // the frame is drawn once this expose is handled
+            QTimer::singleShot(0, this, std::exchange(m_afterFirstFrame, {}));
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Form::drawOutOfSight()
+{
+    grab(); // into a picture of the screen's scale, which is dropped
 }
 
 void Form::closeEvent(QCloseEvent *event)

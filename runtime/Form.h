@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
+
 namespace runtime {
 
 class KeyboardNavigation;
@@ -28,6 +30,16 @@ public:
     // True once the window has been on the screen (exposed); its timers count from then.
     bool hasBeenOnScreen() const { return m_beenOnScreen; }
 
+    // The window's picture (see setPicture).
+    const QPixmap &picture() const { return m_picture; }
+
+    // Runs the action once, from the event loop, after the window's first frame.
+    void afterFirstFrame(std::function<void()> action) { m_afterFirstFrame = std::move(action); }
+
+    // Builds the window's widgets and draws them once where no one sees,
+    // without loading or showing it.
+    void drawOutOfSight();
+
 protected:
     // The window's load event: runs once, after it is built and before it shows.
     virtual void load() {}
@@ -51,6 +63,7 @@ private:
     bool m_dialog = false;
     KeyboardNavigation *m_keyboard;
     bool m_beenOnScreen = false;
+    std::function<void()> m_afterFirstFrame;
     QPixmap m_picture;
     QPalette::ColorRole m_backRole = QPalette::Window;
     QPalette::ColorGroup m_backGroup = QPalette::Active;

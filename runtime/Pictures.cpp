@@ -5,8 +5,11 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace runtime {
 
@@ -53,11 +56,42 @@ QPixmap pictureFor(const QString &fileName, qreal devicePixelRatio)
     return QPixmap::fromImage(std::move(reduced));
 }
 
+// The pictures some window still holds.
+struct Shown
+{
+    QString fileName;
+    qreal devicePixelRatio;
+    QPixmap pixmap;
+};
+
+std::vector<Shown> &shownPictures()
+{
+    static std::vector<Shown> shown;
+    static const bool cleared = [] {
+        // Dropped with the application, before Qt's own clean-up.
+        qAddPostRoutine([] { shownPictures().clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleared);
+    return shown;
+}
+
 } // namespace
 
 QPixmap picture(const QString &fileName)
 {
-    return pictureFor(fileName, qApp ? qApp->devicePixelRatio() : 1.0);
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    std::vector<Shown> &shown = shownPictures();
+    // A picture no window holds any more goes.
+    std::erase_if(shown, [](const Shown &entry) { return entry.pixmap.isDetached(); });
+    for (const Shown &entry : shown) {
+        if (entry.fileName == fileName && qFuzzyCompare(entry.devicePixelRatio, ratio))
+            return entry.pixmap;
+    }
+    QPixmap made = pictureFor(fileName, ratio);
+    if (!made.isNull())
+        shown.push_back({fileName, ratio, made});
+    return made;
 }
 
 void drawPicture(QPainter &painter, const QPoint &topLeft, const QPixmap &picture)

@@ -12,6 +12,9 @@ namespace runtime {
 // ("name.jpg", "name@2x.jpg", "name@3x.jpg"), shown pixel for pixel; at any
 // scale in between it is the next larger drawing reduced smoothly to the
 // screen's pixels. Its size in the window is the same at every scale.
+//
+// A picture is decoded once while any window shows it: the next window to ask
+// for it shares the same pixels (one window's background is the next one's).
 QPixmap picture(const QString &fileName);
 
 // Draws a picture at natural size with its top-left corner at `topLeft`;

@@ -91,6 +91,19 @@ F &show()
     return Program::instance()->show<F>();
 }
 
+// Once `current` has its first frame on the screen, builds a window of type F
+// out of sight, draws it once and drops it: the fonts, glyphs and pictures F
+// needs are then ready when it is shown, and the click that shows it does not
+// wait for them.
+template <class F>
+void prepareAhead(Form &current)
+{
+    current.afterFirstFrame([] {
+        F window;
+        window.drawOutOfSight();
+    });
+}
+
 inline void endProgram()
 {
     Program::instance()->end();

@@ -5,6 +5,7 @@
 #include "forms/FrmTitle.h"
 #include "fortune/FortuneTable.h"
 #include "runtime/Controls.h"
+#include "runtime/Pictures.h"
 #include "runtime/Program.h"
 #include "runtime/Timer.h"
 #include "tests/Colors.h"
@@ -501,6 +502,41 @@ private slots:
         verifyColor(pixelAt(form, QPoint(450, 420)), back.rgb(), 0);
         verifyColor(pixelAt(form, QPoint(398, 5)), lightBlue);  // the picture ends at 400 × 400
         verifyColor(pixelAt(form, QPoint(401, 5)), back.rgb(), 0);
+    }
+
+    // A picture is decoded once while a window holds it, and not kept after.
+    void aPictureIsSharedWhileShownAndNotKept()
+    {
+        QPixmap first = runtime::picture(QStringLiteral("background.jpg"));
+        QVERIFY(!first.isNull());
+        QCOMPARE(runtime::picture(QStringLiteral("background.jpg")).cacheKey(), first.cacheKey());
+        QVERIFY(runtime::picture(QStringLiteral("clover.jpg")).cacheKey() != first.cacheKey());
+        const qint64 dropped = first.cacheKey();
+        first = QPixmap(); // no window holds it any more
+        const QPixmap again = runtime::picture(QStringLiteral("background.jpg"));
+        QVERIFY(!again.isNull());
+        QVERIFY(again.cacheKey() != dropped);
+    }
+
+    // While a clover is chosen, the result window is drawn once out of sight:
+    // nothing of it stays or counts as loaded, and when it shows, its
+    // background is the clover window's own pixels, not a second decode.
+    void theResultWindowIsPreparedOutOfSight()
+    {
+        FrmMain &main = m_program->show<FrmMain>();
+        QTRY_VERIFY_WITH_TIMEOUT(main.hasBeenOnScreen(), 10000);
+        QCoreApplication::processEvents(); // the preparation runs after the first frame
+        QCOMPARE(m_program->loadedForms(), QList<runtime::Form *>{&main});
+        int forms = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            forms += qobject_cast<runtime::Form *>(widget) != nullptr;
+        QCOMPARE(forms, 1);
+
+        QTest::mouseClick(main.Cmd1[0], Qt::LeftButton);
+        FrmKekka *kekka = m_program->loaded<FrmKekka>();
+        QVERIFY(kekka);
+        QCOMPARE(kekka->picture().cacheKey(), main.picture().cacheKey());
+        QCOMPARE(kekka->LblMessage->text(), fortune::lookUp(1)->message.toString());
     }
 
     // Every picture is made for the display's scale: the drawing of that size at 100, 200
