@@ -2,6 +2,7 @@
 # Morvelle on a Debian 12 machine, from nothing:
 #   ./setup.sh run    install what it needs, build it, start it
 #   ./setup.sh test   install what the tests need, build, run every test
+#   ./setup.sh windows  cross-build for Windows and run its tests under Wine
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 
@@ -20,6 +21,10 @@ test_packages=(xvfb xauth openbox xdotool x11-utils libxcb1-dev imagemagick west
                dbus-daemon dbus-bin libglib2.0-bin dconf-service dconf-gsettings-backend
                gsettings-desktop-schemas at-spi2-core python3 python3-gi gir1.2-atspi-2.0
                gir1.2-gdkpixbuf-2.0 orca)
+
+# For Windows: MinGW-w64, Debian's Qt source (dpkg-dev unpacks it) with the
+# Wintab headers from Wine's development files, and Wine to run the tests in.
+windows_packages=(dpkg-dev g++-mingw-w64-x86-64-posix libwine-dev wine wine64)
 
 install_packages() {
     local missing=() package
@@ -56,8 +61,18 @@ test)
     build default
     ctest --preset default
     ;;
+windows)
+    install_packages "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
+    # Qt for Windows, built once from source into a cache outside the tree.
+    MORVELLE_WINDOWS_QT=$(tools/windows/build-qt.sh)
+    export MORVELLE_WINDOWS_QT
+    build windows
+    ctest --preset windows
+    # The distributable zip, beside the build.
+    (cd build-windows && cpack -G ZIP >/dev/null && ls "$PWD"/Morvelle-*.zip)
+    ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|windows" >&2
     exit 2
     ;;
 esac

@@ -11,11 +11,13 @@ namespace runtime {
 //
 // On Windows the claim is a named mutex in the session's own namespace,
 // "Local\io.github.morvelle.Morvelle-" followed by the user's SID: one per
-// user and session. A mutex of that name that another account made is no
-// claim of ours, and the program runs without one.
+// user and session, owned by the user and open to no one else. A mutex of
+// that name that another account made is no claim of ours, and the program
+// runs without one.
 //
 // Elsewhere it is a lock (flock) on a file in a folder that only this user can
 // change.
+//
 // The folder is the first of these that is private to the user, checked on
 // an open descriptor (a real directory, the user's own, no access for group
 // or others) so that nothing is followed through a link or swapped in between:

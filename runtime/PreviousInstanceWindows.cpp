@@ -21,8 +21,14 @@ struct HandleCloser
 };
 using Handle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
 
-// The SID of the account this process runs as, as the system returns it.
-std::vector<BYTE> currentUser()
+struct LocalFreer
+{
+    void operator()(void *memory) const { ::LocalFree(memory); }
+};
+
+// The SID of the account this process runs as, in its string form; empty if
+// the system will not say.
+QString currentUserSid()
 {
     HANDLE rawToken = nullptr;
     if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &rawToken))
@@ -33,36 +39,28 @@ std::vector<BYTE> currentUser()
     std::vector<BYTE> user(size);
     if (size == 0 || !::GetTokenInformation(token.get(), TokenUser, user.data(), size, &size))
         return {};
-    return user;
-}
-
-PSID sidOf(std::vector<BYTE> &tokenUser)
-{
-    return reinterpret_cast<TOKEN_USER *>(tokenUser.data())->User.Sid;
-}
-
-QByteArray sidText(PSID sid)
-{
-    LPSTR text = nullptr;
-    if (!::ConvertSidToStringSidA(sid, &text))
+    LPWSTR text = nullptr;
+    if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER *>(user.data())->User.Sid, &text))
         return {};
-    const QByteArray result(text);
-    ::LocalFree(text);
-    return result;
+    const std::unique_ptr<void, LocalFreer> freed(text);
+    return QString::fromWCharArray(text);
 }
 
 // Whether the mutex was made by this account, and not put in its way by another.
-bool ownedBy(HANDLE mutex, PSID user)
+bool ownedBy(HANDLE mutex, const QString &user)
 {
     PSID owner = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (::GetSecurityInfo(mutex, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
-                          nullptr, &descriptor)
+    PSECURITY_DESCRIPTOR rawDescriptor = nullptr;
+    if (::GetSecurityInfo(mutex, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                          &rawDescriptor)
         != ERROR_SUCCESS)
         return false;
-    const bool ours = owner && ::EqualSid(owner, user);
-    ::LocalFree(descriptor);
-    return ours;
+    const std::unique_ptr<void, LocalFreer> descriptor(rawDescriptor);
+    LPWSTR text = nullptr;
+    if (!owner || !::ConvertSidToStringSidW(owner, &text))
+        return false;
+    const std::unique_ptr<void, LocalFreer> freed(text);
+    return QString::fromWCharArray(text) == user;
 }
 
 } // namespace
@@ -79,27 +77,33 @@ bool InstanceClaim::heldElsewhere()
         return false;
     m_lockName.clear();
 
-    std::vector<BYTE> user = currentUser();
-    if (user.empty())
+    const QString user = currentUserSid();
+    if (user.isEmpty())
         return false; // no name that is this user's alone: rather run than refuse to
-    const QByteArray sid = sidText(sidOf(user));
-    if (sid.isEmpty())
+    const QString name = QLatin1String(mutexPrefix) + user;
+
+    // Owned by the user and open to no one else, whatever the account's defaults.
+    const QString access = QStringLiteral("O:%1D:P(A;;GA;;;%1)").arg(user);
+    PSECURITY_DESCRIPTOR rawDescriptor = nullptr;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(reinterpret_cast<LPCWSTR>(access.utf16()),
+                                                                SDDL_REVISION_1, &rawDescriptor, nullptr))
         return false;
-    const QByteArray name = mutexPrefix + sid;
+    const std::unique_ptr<void, LocalFreer> descriptor(rawDescriptor);
+    SECURITY_ATTRIBUTES attributes {sizeof attributes, rawDescriptor, FALSE};
 
     // The mutex is never locked: that it exists is the claim. The system closes
     // the handle, and so removes the mutex, when the process ends.
     ::SetLastError(ERROR_SUCCESS);
-    Handle mutex(::CreateMutexW(nullptr, FALSE, reinterpret_cast<LPCWSTR>(QString::fromLatin1(name).utf16())));
+    Handle mutex(::CreateMutexW(&attributes, FALSE, reinterpret_cast<LPCWSTR>(name.utf16())));
     if (!mutex)
-        return false; // taken by an account that keeps us out of it
+        return false; // made by an account that keeps us out of it
     if (::GetLastError() == ERROR_ALREADY_EXISTS) {
-        if (!ownedBy(mutex.get(), sidOf(user)))
+        if (!ownedBy(mutex.get(), user))
             return false;
-        m_lockName = name;
+        m_lockName = name.toLatin1();
         return true;
     }
-    m_lockName = name;
+    m_lockName = name.toLatin1();
     m_lock = reinterpret_cast<qintptr>(mutex.release());
     return false;
 }

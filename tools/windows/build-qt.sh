@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Builds Qt for 64-bit Windows from Debian's own source of the Qt this machine
+# has (so the host's moc, rcc and uic match it), once, into a cache outside the
+# source tree, and prints the install prefix. A later run with the same Qt
+# version and the same options only prints the prefix.
+#
+#   tools/windows/build-qt.sh [cache folder]
+#
+# The cache defaults to $XDG_CACHE_HOME/morvelle (or ~/.cache/morvelle).
+# Needs: dpkg-dev, g++-mingw-w64-x86-64-posix, libwine-dev, cmake, ninja-build,
+# qt6-base-dev; no root.
+set -euo pipefail
+here="$(dirname "$(readlink -f "$0")")"
+cache="${1:-${XDG_CACHE_HOME:-$HOME/.cache}/morvelle}"
+
+version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
+
+# A small Qt: widgets with the Windows platform plugin and the JPEG reader,
+# Qt Test for the unit tests, and the third-party libraries built in so that
+# no other DLL is needed. Direct2D stays on: Qt 6.4's Windows plugin uses the
+# DirectWrite font database that is built with it.
+configure_options=(-release -shared -xplatform win32-g++ -qt-host-path /usr
+    -no-opengl -no-dbus -no-feature-sql -no-feature-network -no-feature-printsupport
+    -no-feature-concurrent -no-feature-xml
+    -qt-zlib -qt-libjpeg -qt-libpng -qt-freetype -qt-harfbuzz -qt-pcre
+    -nomake tests -nomake examples)
+
+# The prefix is named for the Qt version and for what shapes the build (the
+# options, the toolchain, the Wintab headers), so a change there builds afresh.
+recipe="$( (printf '%s\n' "${configure_options[@]}"; cat "$here/mingw-w64-x86_64.cmake" "$here"/wintab/*.h) \
+    | sha256sum | cut -c1-12)"
+prefix="$cache/qt-${version//[^A-Za-z0-9.]/_}-mingw-w64-$recipe"
+
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+work="$cache/work-$recipe"
+rm -rf "$work" "$prefix"
+mkdir -p "$work"
+log() { printf '%s %s\n' "$(date +%T)" "$*" >&2; }
+
+# The machine's apt lists only binary packages. Fetch the source through a
+# private list made from the machine's own Debian sources of this release,
+# leaving the machine's apt files untouched; apt checks the download against
+# the signed index.
+log "fetching the source of qt6-base $version"
+apt_dir="$work/apt"
+mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+. /etc/os-release
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' \
+    | sort -u \
+    | while read -r uri release component; do
+        case "$release" in "$VERSION_CODENAME"|"$VERSION_CODENAME"-*) ;; *) continue ;; esac
+        [ -f "$keyring" ] && signed="[signed-by=$keyring] " || signed=
+        echo "deb-src ${signed}$uri $release $component"
+    done > "$apt_dir/sources.list.d/source.list"
+[ -s "$apt_dir/sources.list.d/source.list" ] || { echo "no Debian $VERSION_CODENAME source in apt's lists" >&2; exit 1; }
+private_apt=(-q -o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+             -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
+apt-get "${private_apt[@]}" update >&2
+(cd "$work" && apt-get "${private_apt[@]}" source --download-only "qt6-base=$version" >&2)
+(cd "$work" && dpkg-source -x qt6-base_*.dsc src >/dev/null)
+
+# Debian's repacked source leaves out the Wintab headers; ours wrap Wine's.
+mkdir -p "$work/src/src/3rdparty/wintab"
+cp "$here"/wintab/*.h "$work/src/src/3rdparty/wintab/"
+
+log "configuring"
+mkdir -p "$work/build"
+cd "$work/build"
+../src/configure -prefix "$prefix" "${configure_options[@]}" -- \
+    -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$work/configure.log" 2>&1 \
+    || { tail -40 "$work/configure.log" >&2; exit 1; }
+log "building (about half an hour on two cores)"
+cmake --build . --parallel >"$work/build.log" 2>&1 || { tail -60 "$work/build.log" >&2; exit 1; }
+cmake --install . >/dev/null
+touch "$prefix/.complete"
+cd "$cache"
+rm -rf "$work"
+log "Qt for Windows is in $prefix"
+echo "$prefix"
