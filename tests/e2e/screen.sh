@@ -1,6 +1,16 @@
 # What the screen shows, shared by the end-to-end scripts; sourced after
 # processes.sh. The sourcing script sets "work", "shots", "test_case",
-# "shot_number" and "assets" (the folder of the pictures), and defines fail().
+# "shot_number" and "assets" (the folder of the pictures).
+
+# fail MESSAGE: says what went wrong, keeps the screen as it was, ends the run.
+fail() {
+    echo "FAIL [$test_case]: $*" >&2
+    local file
+    file=$(shot failure 2>/dev/null) && echo "screen at the failure: $file" >&2
+    exit 1
+}
+
+note() { echo "[$test_case] $*"; }
 
 # geometry WINDOW: "x y width height" of the client area on the screen.
 geometry() {

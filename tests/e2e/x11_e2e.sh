@@ -20,6 +20,8 @@ rm -f "$shots/$test_case"-*.png
 
 # shellcheck source=processes.sh
 source "$(dirname "$(readlink -f "$0")")/processes.sh"
+# shellcheck source=screen.sh
+source "$(dirname "$(readlink -f "$0")")/screen.sh"
 
 cleanup() {
     local status=$?
@@ -28,15 +30,6 @@ cleanup() {
     exit "$status"
 }
 trap cleanup EXIT
-
-fail() {
-    echo "FAIL [$test_case]: $*" >&2
-    local file
-    file=$(shot failure 2>/dev/null) && echo "screen at the failure: $file" >&2
-    exit 1
-}
-
-note() { echo "[$test_case] $*"; }
 
 # --- The display -----------------------------------------------------------
 
@@ -111,9 +104,6 @@ no_window_left() {
     left=$(xdotool search --onlyvisible --name '^Morvelle$' 2>/dev/null || true)
     [ -z "$left" ] || fail "a Morvelle window still shows: $left"
 }
-
-# shellcheck source=screen.sh
-source "$(dirname "$(readlink -f "$0")")/screen.sh"
 
 # icon_sizes WINDOW SIZE...: the window's icon has a drawing of each size.
 icon_sizes() {

@@ -36,15 +36,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL [$test_case]: $*" >&2
-    local file
-    file=$(shot failure 2>/dev/null) && echo "screen at the failure: $file" >&2
-    exit 1
-}
-
-note() { echo "[$test_case] $*"; }
-
 # The program's windows are all named Morvelle; Wine names them for X as Windows does.
 morvelle_windows() { xdotool search --onlyvisible --name '^Morvelle$' 2>/dev/null || true; }
 
