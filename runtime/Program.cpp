@@ -5,6 +5,7 @@
 #include "runtime/ProgramIcon.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QThread>
 
 namespace runtime {
@@ -112,12 +113,16 @@ void Program::windowClosed()
 
 void Program::windowOnScreen(Form *form)
 {
-    // Each window takes the icon once its first frame is up: handing all its
-    // drawings to the window system takes milliseconds that the title and the
-    // result should not wait for, and it is read only once, after the title.
-    if (m_icon.isNull())
-        m_icon = programIcon();
-    form->setWindowIcon(m_icon);
+    // Each window takes the icon once its first frame is up: reading the
+    // drawings and handing them to the window system takes milliseconds that
+    // the title and the result should not wait for. The first expose is
+    // reported before the window draws its frame, so this waits for the event
+    // loop's next turn; the icon is read only once, after the title's frame.
+    QTimer::singleShot(0, form, [this, form] {
+        if (m_icon.isNull())
+            m_icon = programIcon();
+        form->setWindowIcon(m_icon);
+    });
 }
 
 void Program::endIfNoWindowLeft()

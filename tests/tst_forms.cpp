@@ -504,6 +504,31 @@ private slots:
         verifyColor(pixelAt(form, QPoint(401, 5)), back.rgb(), 0);
     }
 
+    // The title's first frame is drawn before anything else is done: the icon
+    // (seven drawings to read and hand over) comes on the next turn after it.
+    void theFirstFrameComesBeforeTheIcon()
+    {
+        struct FirstPaint : QObject
+        {
+            bool painted = false, iconAtFirstPaint = false;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && !painted && qobject_cast<FrmTitle *>(watched)) {
+                    painted = true;
+                    iconAtFirstPaint = !static_cast<QWidget *>(watched)->windowIcon().isNull();
+                }
+                return false;
+            }
+        } watch;
+        qApp->setWindowIcon(QIcon()); // no icon but the one the program gives
+        qApp->installEventFilter(&watch); // from before the window exists
+        FrmTitle &title = m_program->show<FrmTitle>();
+        QTRY_VERIFY_WITH_TIMEOUT(watch.painted, 10000);
+        qApp->removeEventFilter(&watch);
+        QVERIFY2(!watch.iconAtFirstPaint, "the icon was read before the first frame");
+        QTRY_VERIFY_WITH_TIMEOUT(!title.windowIcon().isNull(), 10000);
+    }
+
     // A picture is decoded once while a window holds it, and not kept after.
     void aPictureIsSharedWhileShownAndNotKept()
     {
