@@ -5,13 +5,11 @@
 
 namespace Module1 {
 
-std::int32_t Unsei = 0;
-
 void Main()
 {
     // The title first: a second start flashes it, then ends without a word.
     runtime::show<FrmTitle>();
-    if (runtime::previousInstanceRunning())
+    if (runtime::instanceClaim().heldElsewhere())
         runtime::endProgram();
 }
 

@@ -1,14 +1,9 @@
 #pragma once
 
-#include <cstdint>
-
+// Module1's start procedure. Its shared fortune, Unsei, is in fortune/Unsei.h.
 namespace Module1 {
 
-// The shared fortune: 0 until the first draw, then the rank 1 (大吉, best) to 5 (凶, worst).
-extern std::int32_t Unsei;
-
-// The start procedure: shows the title, and ends the program at once if it
-// is already running for this user.
+// Shows the title, and ends the program at once if it is already running for this user.
 void Main();
 
 } // namespace Module1

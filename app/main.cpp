@@ -1,8 +1,9 @@
 #include "app/Module1.h"
 #include "app/Version.h"
-#include "runtime/PlatformDefaults.h"
 #include "runtime/Program.h"
-#include "runtime/Startup.h"
+#include "runtime/system/CommandLine.h"
+#include "runtime/system/DisplayOpening.h"
+#include "runtime/system/PlatformDefaults.h"
 
 #include <QApplication>
 
@@ -10,12 +11,13 @@ int main(int argc, char *argv[])
 {
     QApplication::setApplicationName(QStringLiteral(MORVELLE_PRODUCT_NAME));
     QApplication::setApplicationVersion(QStringLiteral(MORVELLE_VERSION_TEXT));
-    runtime::choosePlatformDefaults(); // before Startup, whose message watch passes on to it
-    runtime::Startup startup(argc, argv); // --help, --version, or a wrong argument: ends here
-    if (const auto status = startup.exitStatus())
+    runtime::choosePlatformDefaults(); // first: the display's message watch passes on to what it installs
+    const runtime::CommandLine commandLine(argc, argv); // --help, --version, or a wrong argument: ends here
+    if (const auto status = commandLine.exitStatus())
         return *status;
+    runtime::DisplayOpening opening(commandLine);
     QApplication application(argc, argv); // with no display to open: one line, status 1
-    startup.displayOpened();
+    opening.opened();
     // Lets a Wayland compositor match the windows to the desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(MORVELLE_APP_ID));
 

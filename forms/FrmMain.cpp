@@ -1,6 +1,6 @@
 #include "forms/FrmMain.h"
 
-#include "app/Module1.h"
+#include "fortune/Unsei.h"
 #include "forms/FrmKekka.h"
 #include "fortune/FortuneTable.h"
 #include "fortune/Roll.h"
@@ -15,6 +15,14 @@ using namespace std::chrono_literals;
 namespace {
 
 // Three clovers above, two below, each of those under the gap between two.
+// The arrow keys move across them as they stand:
+//
+//     １ ２ ３        from  Left  Right  Up   Down
+//      ４ ５          １    -     ２     -    ４
+//                     ２    １    ３     -    ４
+//                     ３    ２    -      -    ５
+//                     ４    -     ５     １   -
+//                     ５    ４    -      ２   -
 constexpr std::array<QPoint, 5> cloverPositions{{{8, 8}, {104, 8}, {200, 8}, {56, 112}, {152, 112}}};
 constexpr QSize cloverSize(89, 97);
 constexpr std::array<char16_t, 5> fullWidthDigits{u'１', u'２', u'３', u'４', u'５'};
@@ -63,7 +71,7 @@ FrmMain::FrmMain()
 
     connect(Timer1, &runtime::Timer::tick, this, &FrmMain::Timer1_Timer);
     // The result window, drawn once out of sight while a clover is chosen.
-    runtime::prepareAhead<FrmKekka>(*this);
+    runtime::warmUpDrawingOf<FrmKekka>(*this);
 }
 
 void FrmMain::load()

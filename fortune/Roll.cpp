@@ -1,6 +1,6 @@
 #include "fortune/Roll.h"
 
-#include "app/Module1.h"
+#include "fortune/Unsei.h"
 #include "runtime/RandomSource.h"
 
 #include <array>

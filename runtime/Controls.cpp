@@ -1,8 +1,8 @@
 #include "runtime/Controls.h"
 
-#include "runtime/ArtColors.h"
 #include "runtime/Pictures.h"
-#include "runtime/Program.h"
+#include "runtime/desktop/Ink.h"
+#include "runtime/desktop/NewPresses.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -42,24 +42,17 @@ void PushButton::keyPressEvent(QKeyEvent *event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     // The keypad's Enter comes marked as a keypad key; it is Enter all the same.
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (isNewPress(*event))
+        if (NewPresses::isNew(*event, this))
             click();
         event->accept();
         return;
     }
     // Space clicks when it is let go, and only a button it has put down.
-    if (event->key() == Qt::Key_Space && !isNewPress(*event)) {
+    if (event->key() == Qt::Key_Space && !NewPresses::isNew(*event, this)) {
         event->accept();
         return;
     }
     QPushButton::keyPressEvent(event);
-}
-
-bool PushButton::isNewPress(const QKeyEvent &event) const
-{
-    if (const Program *program = Program::instance())
-        return program->heldKeys().isNewPress(event, this);
-    return !event.isAutoRepeat();
 }
 
 void PushButton::initStyleOption(QStyleOptionButton *option) const

@@ -33,9 +33,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void initStyleOption(QStyleOptionButton *option) const override;
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    bool isNewPress(const QKeyEvent &event) const;
 };
 
 // A button with a white face showing a picture above its caption.

@@ -1,9 +1,8 @@
 #include "runtime/Form.h"
 
-#include "runtime/KeyboardNavigation.h"
 #include "runtime/Pictures.h"
-#include "runtime/Program.h"
 #include "runtime/Timer.h"
+#include "runtime/desktop/KeyboardNavigation.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -20,6 +19,12 @@ Form::Form(const QString &name)
     setAttribute(Qt::WA_DeleteOnClose);
     // Program decides when the run is over, not QApplication's own rule.
     setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+void Form::setDialog(bool dialog)
+{
+    m_dialog = dialog;
+    m_keyboard->setEscapeCloses(dialog);
 }
 
 void Form::showEvent(QShowEvent *event)
@@ -67,8 +72,7 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         windowHandle()->removeEventFilter(this);
         for (Timer *timer : findChildren<Timer *>())
             timer->windowOnScreen();
-        if (Program *program = Program::instance())
-            program->windowOnScreen(this);
+        emit onScreen();
         if (m_afterFirstFrame) // the frame is drawn once this expose is handled
             QTimer::singleShot(0, this, std::exchange(m_afterFirstFrame, {}));
     }
@@ -90,8 +94,7 @@ void Form::closeEvent(QCloseEvent *event)
     for (Timer *timer : findChildren<Timer *>())
         timer->setEnabled(false);
     setEnabled(false);
-    if (Program *program = Program::instance())
-        program->windowClosed();
+    emit closed();
 }
 
 } // namespace runtime

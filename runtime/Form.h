@@ -13,6 +13,7 @@ class KeyboardNavigation;
 // A top-level window of the program. It is built by its constructor, loaded
 // by Program::show, and destroyed when it closes, whether the program closes
 // it (QWidget::close) or the user does with the window system's close command.
+// Its timers count from its first frame on the screen.
 class Form : public QWidget
 {
     Q_OBJECT
@@ -40,6 +41,12 @@ public:
     // without loading or showing it.
     void drawOutOfSight();
 
+signals:
+    // The window's first frame is on the screen (its first expose).
+    void onScreen();
+    // The window closed, by the program or by the user; it is no longer loaded.
+    void closed();
+
 protected:
     // The window's load event: runs once, after it is built and before it shows.
     virtual void load() {}
@@ -49,7 +56,7 @@ protected:
     // colour of the running palette so it follows the desktop's theme.
     void setPicture(const QPixmap &picture);
     void setBackColor(QPalette::ColorRole role, QPalette::ColorGroup group = QPalette::Active);
-    void setDialog(bool dialog) { m_dialog = dialog; }
+    void setDialog(bool dialog);
 
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

@@ -1,8 +1,8 @@
 #include "runtime/Program.h"
 
 #include "runtime/Accessibility.h"
-#include "runtime/Placement.h"
-#include "runtime/ProgramIcon.h"
+#include "runtime/desktop/Placement.h"
+#include "runtime/desktop/ProgramIcon.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -71,11 +71,6 @@ QList<Form *> Program::loadedForms() const
     return forms;
 }
 
-bool Program::previousInstanceRunning()
-{
-    return m_instanceClaim.heldElsewhere();
-}
-
 void Program::setRandomSource(std::unique_ptr<RandomSource> source)
 {
     m_random = std::move(source);
@@ -92,6 +87,8 @@ Form *Program::loadedForm(const QMetaObject &type) const
 
 Form *Program::load(Form *form)
 {
+    connect(form, &Form::onScreen, this, [this, form] { windowOnScreen(form); });
+    connect(form, &Form::closed, this, &Program::windowClosed);
     form->load();
     placeOnScreen(form); // as designed, as far as the screen allows
     return form;
@@ -100,7 +97,7 @@ Form *Program::load(Form *form)
 void Program::showLoaded(Form *form)
 {
     if (!form->isVisible())
-        m_heldKeys.windowShown(form);
+        m_newPresses.windowShown(form);
     form->show();
     form->activateWindow();
 }

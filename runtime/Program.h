@@ -1,9 +1,9 @@
 #pragma once
 
 #include "runtime/Form.h"
-#include "runtime/HeldKeys.h"
-#include "runtime/PreviousInstance.h"
 #include "runtime/RandomSource.h"
+#include "runtime/desktop/NewPresses.h"
+#include "runtime/system/InstanceClaim.h"
 
 #include <QIcon>
 #include <QObject>
@@ -56,11 +56,9 @@ public:
 
     QList<Form *> loadedForms() const;
 
-    bool previousInstanceRunning();
-
-    // Which key presses are new to a window, so a key held over from the
-    // window before works none of its controls.
-    const HeldKeys &heldKeys() const { return m_heldKeys; }
+    // This user's claim to run the program: held elsewhere while another
+    // instance runs.
+    InstanceClaim &instanceClaim() { return m_instanceClaim; }
 
     RandomSource &random() { return *m_random; }
     void setRandomSource(std::unique_ptr<RandomSource> source);
@@ -78,7 +76,7 @@ private:
     void endIfNoWindowLeft();
 
     std::unique_ptr<RandomSource> m_random;
-    HeldKeys m_heldKeys;
+    NewPresses m_newPresses;
     InstanceClaim m_instanceClaim;
     bool m_ended = false;
     QIcon m_icon;
@@ -96,7 +94,7 @@ F &show()
 // needs are then ready when it is shown, and the click that shows it does not
 // wait for them.
 template <class F>
-void prepareAhead(Form &current)
+void warmUpDrawingOf(Form &current)
 {
     current.afterFirstFrame([] {
         F window;
@@ -114,9 +112,9 @@ inline RandomSource &randomSource()
     return Program::instance()->random();
 }
 
-inline bool previousInstanceRunning()
+inline InstanceClaim &instanceClaim()
 {
-    return Program::instance()->previousInstanceRunning();
+    return Program::instance()->instanceClaim();
 }
 
 } // namespace runtime

@@ -1,6 +1,6 @@
 #include "runtime/Timer.h"
 
-#include "runtime/Form.h"
+#include <QWidget>
 
 namespace runtime {
 
@@ -12,8 +12,8 @@ Timer::Timer(const QString &name, std::chrono::milliseconds interval, QObject *w
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(interval);
     connect(&m_timer, &QTimer::timeout, this, &Timer::tick);
-    const auto *form = qobject_cast<const Form *>(window);
-    m_waitingForWindow = form && !form->hasBeenOnScreen();
+    const auto *widget = qobject_cast<const QWidget *>(window);
+    m_waitingForWindow = widget && !widget->isVisible();
     if (!m_waitingForWindow)
         m_timer.start();
 }

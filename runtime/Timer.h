@@ -8,10 +8,12 @@
 namespace runtime {
 
 // A window's timer: ticks every interval while enabled. It belongs to its
-// window, so it stops when the window closes and goes when the window goes.
-// It counts from when its window is first on the screen, not from when the
-// window was made: a title meant to show for a second shows for a second
-// however long the window system takes to put it up.
+// window, so it goes when the window goes.
+//
+// A timer made for a window that is not shown yet counts from when the window
+// is first on the screen, not from when it was made: a title meant to show
+// for a second shows for a second however long the window system takes to
+// put it up. The window says when (windowOnScreen).
 class Timer final : public QObject
 {
     Q_OBJECT
@@ -29,12 +31,13 @@ public:
     // True while it waits for its window to be on the screen to start counting.
     bool isWaitingForWindow() const { return m_waitingForWindow; }
 
+    // Its window's first frame is on the screen: it counts from now.
+    void windowOnScreen();
+
 signals:
     void tick();
 
 private:
-    friend class Form;
-    void windowOnScreen();
 
     QTimer m_timer;
     bool m_enabled = true;

@@ -2,7 +2,7 @@
 // does at start. Prints "held FILE" and exits 3 if another process has it;
 // prints "claimed LOCK" if it took it, or "unclaimed" if there was nowhere to
 // keep one; then waits until it is killed or its standard input closes.
-#include "runtime/PreviousInstance.h"
+#include "runtime/system/InstanceClaim.h"
 
 #include <cstdio>
 

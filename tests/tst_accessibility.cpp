@@ -1,12 +1,12 @@
 // The windows as a screen reader and a keyboard user meet them.
-#include "app/Module1.h"
 #include "forms/FrmKekka.h"
 #include "forms/FrmMain.h"
 #include "forms/FrmTitle.h"
+#include "fortune/Unsei.h"
 #include "runtime/Accessibility.h"
 #include "runtime/Controls.h"
 #include "runtime/Program.h"
-#include "tests/Colors.h"
+#include "tests/TestSupport.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -14,25 +14,6 @@
 #include <QTest>
 
 namespace {
-
-// Hands the roll one number, again and again.
-class FixedRandom final : public runtime::RandomSource
-{
-public:
-    explicit FixedRandom(float value) : m_value(value) {}
-    void seedFromClock() override {}
-    float next() override { return m_value; }
-
-private:
-    float m_value;
-};
-
-// A random number whose roll gives the rank (1 to 5), well inside its range.
-float numberForRank(int rank)
-{
-    constexpr std::array<float, 5> numbers{0.10f, 0.33f, 0.52f, 0.72f, 0.90f};
-    return numbers[static_cast<std::size_t>(rank - 1)];
-}
 
 QAccessibleInterface *interfaceOf(QObject *object)
 {
@@ -95,7 +76,7 @@ private:
     {
         m_program.reset();
         m_program = std::make_unique<runtime::Program>();
-        m_program->setRandomSource(std::make_unique<FixedRandom>(numberForRank(rank)));
+        m_program->setRandomSource(std::make_unique<ScriptedRandom>(numberForRank(rank)));
     }
 
     template <class F>

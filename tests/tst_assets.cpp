@@ -1,6 +1,6 @@
 // The pictures and the icon compiled into the program: sizes, the fixed colours,
 // where the rank lettering lies, and the icon's 256-colour format.
-#include "runtime/ProgramIcon.h"
+#include "runtime/desktop/ProgramIcon.h"
 
 #include <QColor>
 #include <QFile>

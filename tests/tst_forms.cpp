@@ -1,14 +1,14 @@
 // The three windows as designed, and a whole run through them.
-#include "app/Module1.h"
 #include "forms/FrmKekka.h"
 #include "forms/FrmMain.h"
 #include "forms/FrmTitle.h"
 #include "fortune/FortuneTable.h"
+#include "fortune/Unsei.h"
 #include "runtime/Controls.h"
 #include "runtime/Pictures.h"
 #include "runtime/Program.h"
 #include "runtime/Timer.h"
-#include "tests/Colors.h"
+#include "tests/TestSupport.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,32 +21,6 @@
 #include <vector>
 
 namespace {
-
-// Hands the roll a fixed script of numbers; the last one repeats.
-class ScriptedRandom final : public runtime::RandomSource
-{
-public:
-    explicit ScriptedRandom(std::vector<float> values) : m_values(std::move(values)) {}
-    void seedFromClock() override { ++seeds; }
-    float next() override
-    {
-        ++draws;
-        return m_values[std::min(m_next++, m_values.size() - 1)];
-    }
-    int seeds = 0;
-    int draws = 0;
-
-private:
-    std::vector<float> m_values;
-    std::size_t m_next = 0;
-};
-
-// A random number whose roll gives the rank (1 to 5), well inside its range.
-float numberForRank(int rank)
-{
-    constexpr std::array<float, 5> numbers{0.10f, 0.33f, 0.52f, 0.72f, 0.90f};
-    return numbers[static_cast<std::size_t>(rank - 1)];
-}
 
 template <class F>
 int loadedCount(const runtime::Program &program)

@@ -1,31 +1,14 @@
 // The roll's arithmetic and the fortune table.
-#include "app/Module1.h"
 #include "fortune/FortuneTable.h"
 #include "fortune/Roll.h"
-#include "runtime/RandomSource.h"
+#include "fortune/Unsei.h"
+#include "tests/TestSupport.h"
 
 #include <QTest>
 
 #include <array>
 #include <cmath>
 #include <limits>
-
-namespace {
-
-// Hands the roll exactly the numbers a test wants.
-class FixedRandom final : public runtime::RandomSource
-{
-public:
-    explicit FixedRandom(float value) : m_value(value) {}
-    void seedFromClock() override { ++seeded; }
-    float next() override { return m_value; }
-    int seeded = 0;
-
-private:
-    float m_value;
-};
-
-} // namespace
 
 class TstFortune : public QObject
 {
@@ -74,16 +57,16 @@ private slots:
         QFETCH(int, k);
         QFETCH(int, rank);
         QCOMPARE(fortune::rollValue(r), k);
-        FixedRandom random(r);
+        ScriptedRandom random(r);
         fortune::roll(random);
         QCOMPARE(Module1::Unsei, rank);
     }
 
     void seedAsksTheSourceToSeedFromTheClock()
     {
-        FixedRandom random(0.5f);
+        ScriptedRandom random(0.5f);
         fortune::seed(random);
-        QCOMPARE(random.seeded, 1);
+        QCOMPARE(random.seeds, 1);
         QCOMPARE(Module1::Unsei, 0); // seeding draws nothing
     }
 

@@ -1,6 +1,6 @@
 // Where the windows open: as designed while they fit on their screen, moved
 // just enough to lie inside it, frame included, where they do not.
-#include "runtime/Placement.h"
+#include "runtime/desktop/Placement.h"
 #include "runtime/Program.h"
 
 #include <QGuiApplication>

@@ -7,9 +7,10 @@
 #include "forms/FrmMain.h"
 #include "forms/FrmTitle.h"
 #include "fortune/FortuneTable.h"
+#include "fortune/Unsei.h"
 #include "runtime/Controls.h"
 #include "runtime/Program.h"
-#include "tests/Colors.h"
+#include "tests/TestSupport.h"
 
 #include <QApplication>
 #include <QPointer>

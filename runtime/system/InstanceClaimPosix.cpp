@@ -1,4 +1,4 @@
-#include "runtime/PreviousInstance.h"
+#include "runtime/system/InstanceClaim.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -8,6 +8,25 @@
 #include <unistd.h>
 
 #include <utility>
+
+// The claim is a lock (flock) on a file in a folder that only this user can
+// change. The folder is the first of these that is private to the user,
+// checked on an open descriptor (a real directory, the user's own, no access
+// for group or others) so that nothing is followed through a link or swapped
+// in between:
+//   1. $XDG_RUNTIME_DIR;
+//   2. morvelle/ in the user's state folder, $XDG_STATE_HOME or else
+//      ~/.local/state ($HOME, or the home of the account), made 0700 if missing.
+// The lock file is opened without following links and must be a regular file
+// of the user's; where it may only be read, a read descriptor holds the lock
+// just as well. Paths stay bytes as the system gives them.
+//
+// The program runs without the claim only when neither folder can hold it:
+// no private runtime folder and no state folder that is private or can be
+// made (no home, a home that is read-only or full, or a state folder that
+// another user owns, that is a link, or that others may enter), or a lock
+// file in each that cannot be opened as ours (a directory, a link, another
+// user's file) or locked (a file system without locks).
 
 namespace runtime {
 

@@ -1,4 +1,4 @@
-#include "runtime/PlatformDefaults.h"
+#include "runtime/system/PlatformDefaults.h"
 
 #include <QByteArray>
 #include <QString>
@@ -6,6 +6,13 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+// - Wayland: the windows draw into shared memory, so Qt need not load the EGL
+//   client-buffer integration (Mesa and its compiler, tens of megabytes, and
+//   most of the time to the first frame).
+// - No session bus: Qt's D-Bus would start one through autolaunch (dbus-launch)
+//   and leave it behind; a desktop that runs a screen reader has a bus, so
+//   without one there is nothing to connect to.
 
 namespace runtime {
 

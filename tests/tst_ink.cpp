@@ -91,7 +91,7 @@ enum class Mark { CloverCaption, CloverFocus, Message };
 
 } // namespace
 
-class TstArtColors : public QObject
+class TstInk : public QObject
 {
     Q_OBJECT
 
@@ -184,5 +184,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstArtColors)
-#include "tst_artcolors.moc"
+QTEST_MAIN(TstInk)
+#include "tst_ink.moc"

@@ -1,4 +1,4 @@
-#include "runtime/HeldStandardError.h"
+#include "runtime/system/StandardErrorBuffer.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -7,7 +7,7 @@
 
 namespace runtime {
 
-void HeldStandardError::hold()
+void StandardErrorBuffer::start()
 {
     if (m_standardError >= 0)
         return;
@@ -26,7 +26,7 @@ void HeldStandardError::hold()
     m_kept = kept;
 }
 
-void HeldStandardError::release(bool passOn)
+void StandardErrorBuffer::stop(bool passOn)
 {
     if (m_standardError < 0)
         return;

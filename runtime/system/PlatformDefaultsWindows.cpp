@@ -1,4 +1,4 @@
-#include "runtime/PlatformDefaults.h"
+#include "runtime/system/PlatformDefaults.h"
 
 namespace runtime {
 

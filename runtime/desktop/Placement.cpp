@@ -1,4 +1,4 @@
-#include "runtime/Placement.h"
+#include "runtime/desktop/Placement.h"
 
 #include <QEvent>
 #include <QGuiApplication>

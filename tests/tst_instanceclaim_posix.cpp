@@ -46,7 +46,7 @@ struct stat statOf(const QByteArray &path)
 
 } // namespace
 
-class TstPreviousInstance : public QObject
+class TstInstanceClaimPosix : public QObject
 {
     Q_OBJECT
 
@@ -296,5 +296,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstPreviousInstance)
-#include "tst_previousinstance.moc"
+QTEST_GUILESS_MAIN(TstInstanceClaimPosix)
+#include "tst_instanceclaim_posix.moc"

@@ -1,4 +1,4 @@
-#include "runtime/ProgramIcon.h"
+#include "runtime/desktop/ProgramIcon.h"
 
 #include <QImageReader>
 #include <QPixmap>

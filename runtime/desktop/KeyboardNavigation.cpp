@@ -1,9 +1,9 @@
-#include "runtime/KeyboardNavigation.h"
+#include "runtime/desktop/KeyboardNavigation.h"
 
-#include "runtime/Form.h"
-#include "runtime/Program.h"
+#include "runtime/desktop/NewPresses.h"
 
 #include <QKeyEvent>
+#include <QWidget>
 
 #include <limits>
 #include <tuple>
@@ -75,11 +75,11 @@ QWidget *arrowNeighbour(const QWidget *from, int key, const QList<QWidget *> &co
     return best;
 }
 
-KeyboardNavigation::KeyboardNavigation(Form *form)
-    : QObject(form)
-    , m_form(form)
+KeyboardNavigation::KeyboardNavigation(QWidget *window)
+    : QObject(window)
+    , m_window(window)
 {
-    form->installEventFilter(this);
+    window->installEventFilter(this);
 }
 
 void KeyboardNavigation::watchControls()
@@ -93,10 +93,10 @@ void KeyboardNavigation::watchControls()
 QList<QWidget *> KeyboardNavigation::focusableControls() const
 {
     QList<QWidget *> controls;
-    for (QWidget *widget = m_form->nextInFocusChain(); widget && widget != m_form;
+    for (QWidget *widget = m_window->nextInFocusChain(); widget && widget != m_window;
          widget = widget->nextInFocusChain()) {
-        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(m_form)
-            && m_form->isAncestorOf(widget) && !controls.contains(widget))
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(m_window)
+            && m_window->isAncestorOf(widget) && !controls.contains(widget))
             controls.append(widget);
     }
     return controls;
@@ -110,15 +110,14 @@ bool KeyboardNavigation::eventFilter(QObject *watched, QEvent *event)
     // Arrows on the keypad come marked as keypad keys; they are arrows all the same.
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
-    if (key->key() == Qt::Key_Escape && m_form->isDialog()) {
+    if (key->key() == Qt::Key_Escape && m_escapeCloses) {
         // Like a button's keys: an Escape still held from before the window opened closes nothing.
-        const Program *program = Program::instance();
-        if (program ? program->heldKeys().isNewPress(*key, m_form) : !key->isAutoRepeat())
-            m_form->close();
+        if (NewPresses::isNew(*key, m_window))
+            m_window->close();
         return true;
     }
     auto *control = qobject_cast<QWidget *>(watched);
-    if (!isArrow(key->key()) || !control || control == m_form)
+    if (!isArrow(key->key()) || !control || control == m_window)
         return false;
     if (QWidget *next = arrowNeighbour(control, key->key(), focusableControls()))
         next->setFocus(Qt::TabFocusReason);

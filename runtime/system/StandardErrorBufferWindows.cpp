@@ -1,11 +1,11 @@
-#include "runtime/HeldStandardError.h"
+#include "runtime/system/StandardErrorBuffer.h"
 
 namespace runtime {
 
 // A windowed program on Windows has no console: the window system's libraries
 // write nothing there, and Qt's own messages go to the debugger.
-void HeldStandardError::hold() {}
+void StandardErrorBuffer::start() {}
 
-void HeldStandardError::release(bool) {}
+void StandardErrorBuffer::stop(bool) {}
 
 } // namespace runtime

@@ -1,4 +1,4 @@
-#include "runtime/ArtColors.h"
+#include "runtime/desktop/Ink.h"
 
 namespace runtime {
 

@@ -1,4 +1,4 @@
-#include "runtime/PreviousInstance.h"
+#include "runtime/system/InstanceClaim.h"
 
 #include <QString>
 
@@ -8,6 +8,12 @@
 
 #include <memory>
 #include <vector>
+
+// The claim is a named mutex in the session's own namespace,
+// "Local\io.github.morvelle.Morvelle-" followed by the user's SID: one per
+// user and session, owned by the user and open to no one else. A mutex of
+// that name that another account made is no claim of ours, and the program
+// runs without one.
 
 namespace runtime {
 

@@ -1,4 +1,4 @@
-#include "runtime/HeldKeys.h"
+#include "runtime/desktop/NewPresses.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -13,28 +13,38 @@ namespace {
 // a hand needs tens of milliseconds to let a key go and press it again.
 constexpr quint64 repeatPairGap = 5;
 
+NewPresses *s_watching = nullptr;
+
 } // namespace
 
-HeldKeys::HeldKeys(QObject *parent)
+NewPresses::NewPresses(QObject *parent)
     : QObject(parent)
 {
+    Q_ASSERT(!s_watching);
+    s_watching = this;
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-HeldKeys::~HeldKeys()
+NewPresses::~NewPresses()
 {
     if (QCoreApplication *application = QCoreApplication::instance())
         application->removeEventFilter(this);
+    s_watching = nullptr;
 }
 
-void HeldKeys::windowShown(const QWidget *window)
+void NewPresses::windowShown(const QWidget *window)
 {
     if (!m_shownAt.contains(window))
         connect(window, &QObject::destroyed, this, [this, window] { m_shownAt.remove(window); });
     m_shownAt.insert(window, ++m_clock);
 }
 
-bool HeldKeys::isNewPress(const QKeyEvent &press, const QWidget *receiver) const
+bool NewPresses::isNew(const QKeyEvent &press, const QWidget *receiver)
+{
+    return s_watching ? s_watching->isNewHere(press, receiver) : !press.isAutoRepeat();
+}
+
+bool NewPresses::isNewHere(const QKeyEvent &press, const QWidget *receiver) const
 {
     if (press.isAutoRepeat())
         return false;
@@ -46,10 +56,11 @@ bool HeldKeys::isNewPress(const QKeyEvent &press, const QWidget *receiver) const
     return key->pressedAt > m_shownAt.value(receiver->window(), 0);
 }
 
-bool HeldKeys::eventFilter(QObject *watched, QEvent *event)
+bool NewPresses::eventFilter(QObject *watched, QEvent *event)
 {
     // Each key event reaches its window first and is then handed on to a
-    // control (and maybe its parents): take it once, at the window.
+    // control (and maybe its parents): take it once, at the window, so every
+    // key of the program is seen whichever control takes it.
     if (watched->isWindowType()) {
         if (event->type() == QEvent::KeyPress) {
             m_atWindow = static_cast<QKeyEvent *>(event);
@@ -62,10 +73,13 @@ bool HeldKeys::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void HeldKeys::pressed(const QKeyEvent &event)
+void NewPresses::pressed(const QKeyEvent &event)
 {
     Key &key = m_keys[event.key()];
-    // A window system that gives no times cannot show a pair: every unmarked press is new.
+    // Auto-repeat does not always say so itself: on X11 a repeat is a release
+    // and a press with the same server time, and the toolkit marks the pair
+    // only when it sees both at once. A window system that gives no times
+    // cannot show a pair: every unmarked press is new.
     const bool repeatPair = key.released && event.timestamp() != 0
         && event.timestamp() - key.releaseTime <= repeatPairGap;
     key.lastPressNew = !event.isAutoRepeat() && !repeatPair;
@@ -77,7 +91,7 @@ void HeldKeys::pressed(const QKeyEvent &event)
         key.pressedAt = ++m_clock;
 }
 
-void HeldKeys::released(const QKeyEvent &event)
+void NewPresses::released(const QKeyEvent &event)
 {
     if (event.isAutoRepeat())
         return;

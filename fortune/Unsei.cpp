@@ -1,0 +1,7 @@
+#include "fortune/Unsei.h"
+
+namespace Module1 {
+
+std::int32_t Unsei = 0;
+
+} // namespace Module1

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace runtime {
+
+// One user's claim to run the program. The system drops it when the process
+// ends, however it ends, so a crashed or killed instance never blocks the next
+// start; another user can neither see nor take it. Where nothing can hold a
+// claim, the program runs without one rather than refuse to run. How it is
+// kept on each system is told in InstanceClaimPosix.cpp and
+// InstanceClaimWindows.cpp.
+class InstanceClaim
+{
+public:
+    InstanceClaim() = default;
+    ~InstanceClaim();
+    InstanceClaim(const InstanceClaim &) = delete;
+    InstanceClaim &operator=(const InstanceClaim &) = delete;
+
+    // True while another process of this user holds the claim. Otherwise this
+    // process takes it, where it can, and keeps it until it ends.
+    bool heldElsewhere();
+
+    // The lock of the claim this process holds, or of the one another process
+    // holds: the lock file, or on Windows the mutex's name; empty when there
+    // was nowhere to keep one.
+    const QByteArray &lockName() const { return m_lockName; }
+
+private:
+    qintptr m_lock = -1; // the open lock: a file descriptor, or a mutex handle
+    QByteArray m_lockName;
+};
+
+} // namespace runtime
