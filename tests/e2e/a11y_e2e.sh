@@ -16,9 +16,12 @@ test_case=$1 morvelle=$2 probe=$3 shots=$4
 bound=60 # seconds: the limit for anything awaited
 
 fail() { echo "FAIL [$test_case]: $*" >&2; exit 1; }
+note() { echo "[$test_case] $*"; }
 
 # shellcheck source=processes.sh
 source "$(dirname "$(readlink -f "$0")")/processes.sh"
+# shellcheck source=display.sh
+source "$(dirname "$(readlink -f "$0")")/display.sh"
 
 if [ -z "${MORVELLE_A11Y_WORK:-}" ]; then
     # Outside: a home and runtime folder of its own, so the session's services
@@ -49,19 +52,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec {fd}>"$work/display"
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-started+=($!)
-exec {fd}>&-
-wait_until "Xvfb to announce its display" test -s "$work/display"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+start_display 1024x768
 # Services the session starts on demand see the display, as on a desktop.
 dbus-update-activation-environment DISPLAY
-openbox --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
-started+=($!)
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_until "openbox to manage the screen" wm_running
 
 # The desktop's accessibility setting, kept by dconf (started by D-Bus), and
 # the accessibility bus, which a desktop session starts when it begins.

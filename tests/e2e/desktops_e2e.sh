@@ -149,19 +149,10 @@ start_morvelle() {
     started+=("$pid")
 }
 
-visible_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null || true; }
-
-have_one_new_window() {
-    local list
-    list=$(visible_windows "$pid")
-    [ -n "$list" ] && [ "$(wc -l <<<"$list")" -eq 1 ] && [ "$list" != "$1" ] || return 1
-    window=$list
-}
-
-# next_window OLD WHAT: waits for the program's next window, and for it to have
-# drawn itself; its id goes to $window.
-next_window() {
-    wait_until "$2" have_one_new_window "$1"
+# next_drawn_window OLD WHAT: waits for the program's next window, and for it
+# to have drawn itself; its id goes to $window.
+next_drawn_window() {
+    next_window "$pid" "$1" "$2"
     "$xclient" ping "$window" "$bound" || fail "$2 does not answer"
 }
 
@@ -409,7 +400,7 @@ xdotool mousemove 0 0 # no pointer over a control: nothing lit up by hovering
 # captured, and the run starts again.
 for attempt in 1 2 3 4 5; do
     start_morvelle
-    next_window "" "the title window"
+    next_drawn_window "" "the title window"
     title=$window
     capture "$title" title && break
     note "attempt $attempt: the title went before it was captured"
@@ -419,14 +410,14 @@ for attempt in 1 2 3 4 5; do
     [ "$attempt" -lt 5 ] || fail "the title never stayed long enough to be captured"
 done
 check_window 377 213 200 199
-next_window "$title" "the clover window"
+next_drawn_window "$title" "the clover window"
 main=$window
 capture "$main" main || fail "the clover window went away"
 check_window 327 211 305 278
 read -r x y _ _ < <(geometry "$main")
 xdotool mousemove --sync $((x + $(device $((104 + 44))))) $((y + $(device $((8 + 40))))) click 1
 xdotool mousemove 0 0
-next_window "$main" "the result window"
+next_drawn_window "$main" "the result window"
 kekka=$window
 capture "$kekka" result || fail "the result window went away"
 check_window 327 222 306 280

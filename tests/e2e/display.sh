@@ -1,6 +1,6 @@
-# A virtual X server with openbox, shared by the end-to-end scripts; sourced
-# after processes.sh. The sourcing script has "work" (its scratch folder) and
-# defines note().
+# A virtual X server with openbox, and the windows on it, shared by the
+# end-to-end scripts; sourced after processes.sh. The sourcing script has
+# "work" (its scratch folder) and defines fail() and note().
 
 # start_display WIDTHxHEIGHT: sets DISPLAY, and HOME and XDG_CACHE_HOME inside $work.
 start_display() {
@@ -36,3 +36,23 @@ wm_running() {
 }
 
 wm_running_or_gone() { gone "$openbox" || wm_running; }
+
+# --- Windows ---------------------------------------------------------------
+
+# The visible windows of a process, one id a line.
+visible_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null || true; }
+
+# have_one_new_window PID OLD: exactly one window of PID shows and it is not
+# OLD; its id goes to $window.
+have_one_new_window() {
+    local list
+    list=$(visible_windows "$1")
+    [ -n "$list" ] && [ "$(wc -l <<<"$list")" -eq 1 ] && [ "$list" != "$2" ] || return 1
+    window=$list
+}
+
+# next_window PID OLD WHAT: waits for the next window of PID, the only one it
+# shows; its id goes to $window.
+next_window() {
+    wait_until "$3 (process $1 shows $(visible_windows "$1" | wc -l) window(s))" have_one_new_window "$1" "$2"
+}

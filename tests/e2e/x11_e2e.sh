@@ -20,6 +20,8 @@ rm -f "$shots/$test_case"-*.png
 
 # shellcheck source=processes.sh
 source "$(dirname "$(readlink -f "$0")")/processes.sh"
+# shellcheck source=display.sh
+source "$(dirname "$(readlink -f "$0")")/display.sh"
 # shellcheck source=screen.sh
 source "$(dirname "$(readlink -f "$0")")/screen.sh"
 
@@ -30,27 +32,6 @@ cleanup() {
     exit "$status"
 }
 trap cleanup EXIT
-
-# --- The display -----------------------------------------------------------
-
-start_display() {
-    exec {fd}>"$work/display"
-    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    started+=($!)
-    exec {fd}>&-
-    wait_until "Xvfb to announce its display" test -s "$work/display"
-    DISPLAY=":$(head -n1 "$work/display")"
-    export DISPLAY
-    # openbox with its stock configuration, keeping its files out of the user's home.
-    export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
-    mkdir -p "$HOME"
-    openbox --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
-    wm=$!
-    started+=("$wm")
-    wait_until "openbox to manage the screen" wm_running
-}
-
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # --- The program -----------------------------------------------------------
 
@@ -79,23 +60,6 @@ expect_exit() {
         [ -s "$file" ] && fail "the program printed to $(basename "$file"): $(head -c 400 "$file")"
     done
     return 0
-}
-
-# The visible windows of a process, one id a line.
-visible_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null || true; }
-
-# have_one_new_window PID OLD: exactly one window of PID shows and it is not OLD;
-# its id goes to $window.
-have_one_new_window() {
-    local list
-    list=$(visible_windows "$1")
-    [ -n "$list" ] && [ "$(wc -l <<<"$list")" -eq 1 ] && [ "$list" != "$2" ] || return 1
-    window=$list
-}
-
-# next_window PID OLD WHAT: waits for the next window; checks that it is the only one.
-next_window() {
-    wait_until "$3 (process $1 shows $(visible_windows "$1" | wc -l) window(s))" have_one_new_window "$1" "$2"
 }
 
 no_window_left() {
@@ -148,7 +112,7 @@ run_to_clover_window() {
     check_clover_window_icon "$main"
 }
 
-start_display
+start_display 1024x768
 
 case $test_case in
 mouse)
@@ -322,7 +286,7 @@ nobus)
 slowwm)
     # A window manager busy for longer than the title's second: the title must
     # still show for its second, counted from when it is on the screen.
-    kill -STOP "$wm"
+    kill -STOP "$openbox"
     start_morvelle
     wait_until "the title window to be made" title_made "$pid"
     title=$window
@@ -330,7 +294,7 @@ slowwm)
     watcher=$!
     started+=("$watcher")
     sleep 2 # the window manager, stopped, cannot put the title up
-    kill -CONT "$wm"
+    kill -CONT "$openbox"
     # openbox may have read the map request into its queue just before it was
     # stopped; then it waits for a further event before it acts on it. Give it
     # harmless ones (stay on the first desktop) until the title has come and gone.
