@@ -3,6 +3,7 @@
 #include "runtime/Program.h"
 #include "runtime/system/CommandLine.h"
 #include "runtime/system/DisplayOpening.h"
+#include "runtime/system/Language.h"
 #include "runtime/system/PlatformDefaults.h"
 
 #include <QApplication>
@@ -12,12 +13,14 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral(MORVELLE_PRODUCT_NAME));
     QApplication::setApplicationVersion(QStringLiteral(MORVELLE_VERSION_TEXT));
     runtime::choosePlatformDefaults(); // first: the display's message watch passes on to what it installs
+    runtime::chooseLanguage();
     const runtime::CommandLine commandLine(argc, argv); // --help, --version, or a wrong argument: ends here
     if (const auto status = commandLine.exitStatus())
         return *status;
     runtime::DisplayOpening opening(commandLine);
     QApplication application(argc, argv); // with no display to open: one line, status 1
     opening.opened();
+    runtime::chooseLanguage(); // now for tr() too
     // Lets a Wayland compositor match the windows to the desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(MORVELLE_APP_ID));
 

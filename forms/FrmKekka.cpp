@@ -14,6 +14,7 @@ FrmKekka::FrmKekka()
     , LblMessage(new runtime::Label(QStringLiteral("LblMessage"), QStringLiteral("message"), PicKekka->inside()))
 {
     setWindowTitle(QStringLiteral("Morvelle"));
+    setAccessibleName(tr("Morvelle"));
     setDialog(true);
     setGeometry(327, 222, 306, 280);
     setPicture(runtime::picture(QStringLiteral("background.jpg")));
@@ -23,11 +24,13 @@ FrmKekka::FrmKekka()
     Label1->setGeometry(64, 16, 185, 33);
     Label1->setFont(runtime::designFont(24));
     Label1->setTextColor(QColor(0xFF, 0x00, 0x00));
+    Label1->setAccessibleName(tr("Kyō no unsei wa: today's fortune is"));
 
     PicKekka->setGeometry(16, 64, 273, 169);
     PicKekka->setFocusPolicy(Qt::NoFocus);
 
     CmdEnd->setGeometry(96, 240, 121, 33);
+    CmdEnd->setAccessibleName(tr("Shūryō, end"));
 
     LblMessage->setGeometry(8, 112, 257, 41);
     LblMessage->setFont(runtime::designFont(19, QFont::Bold)); // default text colour: the box's
@@ -37,7 +40,7 @@ FrmKekka::FrmKekka()
         auto *holder = new runtime::ImageHolder(
             QStringLiteral("Imgkekka"), QStringLiteral("rank%1.jpg").arg(i + 1), this);
         runtime::setArrayIndex(holder, i);
-        holder->setAccessibleName(rank->lettering.toString());
+        holder->setAccessibleName(fortune::rankInWords(*rank));
         Imgkekka[static_cast<std::size_t>(i)] = holder;
     }
 

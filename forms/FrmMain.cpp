@@ -1,14 +1,16 @@
 #include "forms/FrmMain.h"
 
-#include "fortune/Unsei.h"
 #include "forms/FrmKekka.h"
 #include "fortune/FortuneTable.h"
 #include "fortune/Roll.h"
+#include "fortune/Unsei.h"
+#include "runtime/Accessibility.h"
 #include "runtime/Controls.h"
 #include "runtime/Fonts.h"
 #include "runtime/Pictures.h"
 #include "runtime/Program.h"
 #include "runtime/Timer.h"
+#include "runtime/system/Language.h"
 
 using namespace std::chrono_literals;
 
@@ -27,6 +29,18 @@ constexpr std::array<QPoint, 5> cloverPositions{{{8, 8}, {104, 8}, {200, 8}, {56
 constexpr QSize cloverSize(89, 97);
 constexpr std::array<char16_t, 5> fullWidthDigits{u'１', u'２', u'３', u'４', u'５'};
 
+// The rank picture and the message are Japanese in every language: a reader
+// of another language finds what they say, as a screen reader speaks it, in
+// their tooltips.
+void explainToSightedReaders(FrmKekka &kekka)
+{
+    if (runtime::readsJapanese())
+        return;
+    const QString told = runtime::announcement(&kekka);
+    kekka.PicKekka->setToolTip(told);
+    kekka.LblMessage->setToolTip(told);
+}
+
 } // namespace
 
 FrmMain::FrmMain()
@@ -34,6 +48,7 @@ FrmMain::FrmMain()
     , Timer1(new runtime::Timer(QStringLiteral("Timer1"), 100ms, this))
 {
     setWindowTitle(QStringLiteral("Morvelle"));
+    setAccessibleName(tr("Morvelle"));
     setGeometry(327, 211, 305, 278);
     setPicture(runtime::picture(QStringLiteral("background.jpg")));
     setBackColor(QPalette::Window, QPalette::Inactive);
@@ -46,8 +61,8 @@ FrmMain::FrmMain()
         runtime::setArrayIndex(button, i);
         button->setGeometry(QRect(cloverPositions[static_cast<std::size_t>(i)], cloverSize));
         button->setFont(cloverFont);
-        button->setAccessibleName(QStringLiteral("四つ葉のクローバー") + digit);
-        button->setAccessibleDescription(QStringLiteral("選ぶと今日の運勢がわかります"));
+        button->setAccessibleName(tr("Yotsuba no kurōbā, four-leaf clover %1").arg(i + 1));
+        button->setAccessibleDescription(tr("Choose one to learn today's fortune."));
         connect(button, &QPushButton::clicked, this, [this, i] { Cmd1_Click(i); });
         Cmd1[static_cast<std::size_t>(i)] = button;
     }
@@ -55,8 +70,10 @@ FrmMain::FrmMain()
     const QFont labelFont = runtime::designFont(19, QFont::Bold);
     Label1[0] = new runtime::Label(QStringLiteral("Label1"), QStringLiteral("好きな四つ葉のクローバを"), this);
     Label1[0]->setGeometry(0, 216, 297, 25);
+    Label1[0]->setAccessibleName(tr("Suki na yotsuba no kurōba o: the four-leaf clover you like,"));
     Label1[1] = new runtime::Label(QStringLiteral("Label1"), QStringLiteral("クリック！"), this);
     Label1[1]->setGeometry(8, 240, 297, 33);
+    Label1[1]->setAccessibleName(tr("Kurikku! Click it!"));
     for (int i = 0; i < 2; ++i) {
         runtime::Label *label = Label1[static_cast<std::size_t>(i)];
         runtime::setArrayIndex(label, i);
@@ -94,5 +111,7 @@ void FrmMain::Cmd1_Click(int /*index: any clover will do*/)
     if (const auto fortune = fortune::lookUp(Module1::Unsei)) {
         kekka.PicKekka->setPicture(*kekka.Imgkekka[static_cast<std::size_t>(fortune->imageIndex)]);
         kekka.LblMessage->setText(fortune->message.toString());
+        kekka.LblMessage->setAccessibleName(fortune::messageInWords(*fortune));
+        explainToSightedReaders(kekka);
     }
 }

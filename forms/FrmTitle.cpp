@@ -16,7 +16,7 @@ FrmTitle::FrmTitle()
     setWindowTitle(QStringLiteral("Morvelle"));
     setGeometry(377, 213, 200, 199); // the picture's bottom row is cut off
     setPicture(runtime::picture(QStringLiteral("title.jpg")));
-    setAccessibleName(QStringLiteral("Morvelle"));
+    setAccessibleName(tr("Morvelle"));
 
     connect(Timer1, &runtime::Timer::tick, this, &FrmTitle::Timer1_Timer);
 }

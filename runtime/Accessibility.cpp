@@ -38,6 +38,14 @@ int indexOf(const QList<QWidget *> &widgets, QAccessibleInterface *child)
     return widgets.indexOf(qobject_cast<QWidget *>(child->object()));
 }
 
+// What a label says to a screen reader: its words for it where it has them
+// (the design's text may be in a script the user's voice cannot read), else
+// the text it shows.
+QString spokenText(const QLabel *label)
+{
+    return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
+}
+
 // A box presents something only once a picture is in it; until then the
 // text inside it is the design's placeholder.
 const PictureBox *presentingBox(const QWidget *widget)
@@ -81,6 +89,13 @@ class PictureBoxInterface final : public QAccessibleWidget
 public:
     explicit PictureBoxInterface(PictureBox *box) : QAccessibleWidget(box, QAccessible::Graphic) {}
 
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description) // not its tooltip, which says what the name says and more
+            return widget()->accessibleDescription();
+        return QAccessibleWidget::text(t);
+    }
+
     int childCount() const override { return int(contents().size()); }
     QAccessibleInterface *child(int index) const override { return interfaceOf(contents(), index); }
     int indexOfChild(const QAccessibleInterface *child) const override
@@ -105,7 +120,9 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
-            return static_cast<const QLabel *>(widget())->text();
+            return spokenText(static_cast<const QLabel *>(widget()));
+        if (t == QAccessible::Description) // not its tooltip, which says what the name says
+            return widget()->accessibleDescription();
         return QAccessibleWidget::text(t);
     }
     QAccessibleInterface *parent() const override
@@ -200,15 +217,21 @@ QString announcement(const QWidget *window)
         parts.append(box->accessibleName());
         for (const QWidget *control : readableChildren(box->inside())) {
             if (const auto *label = qobject_cast<const QLabel *>(control))
-                parts.append(label->text());
+                parts.append(spokenText(label));
         }
     }
     QString sentences;
     for (const QString &part : std::as_const(parts)) {
         if (part.isEmpty())
             continue;
-        if (!sentences.isEmpty() && !endsASentence(sentences))
-            sentences += u'。';
+        if (!sentences.isEmpty()) {
+            // Sentences end as their script ends them: Japanese runs on after "。".
+            const bool latin = sentences.back().unicode() < 0x80;
+            if (!endsASentence(sentences))
+                sentences += latin ? QStringLiteral(".") : QStringLiteral("。");
+            if (latin)
+                sentences += u' ';
+        }
         sentences += part;
     }
     return sentences;

@@ -1,8 +1,11 @@
 #include "runtime/system/CommandLine.h"
 
+#include "runtime/system/Language.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace runtime {
 
@@ -17,9 +20,9 @@ struct QtOption
     const char *description; // null: accepted but not listed in --help
 };
 constexpr QtOption qtOptions[] = {
-    {"platform", "name", "Qt: the window system to use, such as xcb, wayland or offscreen."},
-    {"display", "display", "Qt: the X11 display to open, in place of $DISPLAY."},
-    {"style", "style", "Qt: the widget style."},
+    {"platform", "name", QT_TRANSLATE_NOOP("runtime::CommandLine", "Qt: the window system to use, such as xcb, wayland or offscreen.")},
+    {"display", "display", QT_TRANSLATE_NOOP("runtime::CommandLine", "Qt: the X11 display to open, in place of $DISPLAY.")},
+    {"style", "style", QT_TRANSLATE_NOOP("runtime::CommandLine", "Qt: the widget style.")},
     {"platformpluginpath", "path", nullptr},
     {"platformtheme", "theme", nullptr},
     {"plugin", "plugin", nullptr},
@@ -38,6 +41,60 @@ constexpr QtOption qtOptions[] = {
     {"nograb", nullptr, nullptr},
     {"dograb", nullptr, nullptr},
 };
+
+// --help, laid out as Qt lays it out, in the user's language throughout: Qt's
+// own words ("Usage:", "Options:") are not translated before the application
+// exists.
+QString helpText(const QString &programName, const QString &description, const QList<QCommandLineOption> &options)
+{
+    constexpr qsizetype lineWidth = 79;
+    QList<QPair<QString, QString>> rows;
+    qsizetype namesWidth = 0;
+    for (const QCommandLineOption &option : options) {
+        if (option.flags() & QCommandLineOption::HiddenFromHelp)
+            continue;
+        QStringList names;
+        for (const QString &name : option.names())
+            names.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+        QString left = names.join(QStringLiteral(", "));
+        if (!option.valueName().isEmpty())
+            left += QStringLiteral(" <%1>").arg(option.valueName());
+        namesWidth = std::max(namesWidth, left.size());
+        rows.append({left, option.description()});
+    }
+    QString text = translated("runtime::CommandLine", "Usage: %1 [options]").arg(programName) + u'\n' + description
+        + QStringLiteral("\n\n") + translated("runtime::CommandLine", "Options:") + u'\n';
+    const qsizetype indent = 2 + namesWidth + 2;
+    for (const auto &[left, about] : std::as_const(rows)) {
+        QString line = QStringLiteral("  ") + left.leftJustified(namesWidth + 2);
+        // Wrapped at spaces; a Japanese text has none and stays on one line.
+        for (const QString &word : about.split(u' ')) {
+            if (line.size() > indent && line.size() + 1 + word.size() > lineWidth) {
+                text += line + u'\n';
+                line = QString(indent, u' ');
+            }
+            line += (line.size() == indent ? QString() : QStringLiteral(" ")) + word;
+        }
+        text += line + u'\n';
+    }
+    return text;
+}
+
+// What is wrong with the command line, in the user's language. Qt says it in
+// English only, before the application exists; its words tell which case it is.
+QString parseError(const QCommandLineParser &parser)
+{
+    if (!parser.unknownOptionNames().isEmpty())
+        return translated("runtime::CommandLine", "Unknown option '%1'.").arg(parser.unknownOptionNames().first());
+    static const QRegularExpression quoted(QStringLiteral("'([^']*)'"));
+    const QString error = parser.errorText();
+    const QString option = quoted.match(error).captured(1);
+    if (error.startsWith(QLatin1String("Missing value")))
+        return translated("runtime::CommandLine", "Missing value after '%1'.").arg(option);
+    if (error.startsWith(QLatin1String("Unexpected value")))
+        return translated("runtime::CommandLine", "Unexpected value after '%1'.").arg(option);
+    return error;
+}
 
 } // namespace
 
@@ -59,30 +116,29 @@ CommandLine::CommandLine(int argc, char **argv)
     QCommandLineParser parser;
     // "-platform" is one option, as Qt spells its own, not -p -l -a ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(QStringLiteral("単純なおみくじソフトです。"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Shows this help and ends."));
+                                  translated("runtime::CommandLine", "Shows this help and ends."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Shows the name and version and ends."));
-    parser.addOption(help);
-    parser.addOption(version);
+                                     translated("runtime::CommandLine", "Shows the name and version and ends."));
+    QList<QCommandLineOption> options{help, version};
     for (const QtOption &qt : qtOptions) {
-        QCommandLineOption option(QString::fromLatin1(qt.name), QString::fromUtf8(qt.description),
-                                  QString::fromLatin1(qt.valueName));
+        const QString description = qt.description ? translated("runtime::CommandLine", qt.description) : QString();
+        QCommandLineOption option(QString::fromLatin1(qt.name), description, QString::fromLatin1(qt.valueName));
         if (!qt.description)
             option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
+        options.append(option);
     }
+    parser.addOptions(options);
 
     if (!parser.parse(arguments)) {
-        printText(stderr, QStringLiteral("%1: %2 Try '%1 --help'.\n").arg(m_programName, parser.errorText()));
+        printText(stderr, translated("runtime::CommandLine", "%1: %2 Try '%1 --help'.").arg(m_programName, parseError(parser))
+                              + u'\n');
         m_exitStatus = 2;
         return;
     }
     if (parser.isSet(help)) {
-        QString text = parser.helpText();
-        text.replace(QStringLiteral("<executable_name>"), m_programName);
-        printText(stdout, text);
+        const QString description = translated("runtime::CommandLine", "A simple fortune-drawing program.");
+        printText(stdout, helpText(m_programName, description, options));
         m_exitStatus = 0;
         return;
     }
@@ -93,8 +149,9 @@ CommandLine::CommandLine(int argc, char **argv)
         return;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        printText(stderr, QStringLiteral("%1: unexpected argument '%2'; the program takes none. Try '%1 --help'.\n")
-                          .arg(m_programName, parser.positionalArguments().first()));
+        printText(stderr, translated("runtime::CommandLine", "%1: unexpected argument '%2'; the program takes none. Try '%1 --help'.")
+                                  .arg(m_programName, parser.positionalArguments().first())
+                              + u'\n');
         m_exitStatus = 2;
         return;
     }

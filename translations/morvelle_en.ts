@@ -1,0 +1,147 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>FrmKekka</name>
+    <message>
+        <source>Morvelle</source>
+        <translation>Morvelle</translation>
+    </message>
+    <message>
+        <source>Kyō no unsei wa: today&apos;s fortune is</source>
+        <translation>Kyō no unsei wa: today&apos;s fortune is</translation>
+    </message>
+    <message>
+        <source>Shūryō, end</source>
+        <translation>Shūryō, end</translation>
+    </message>
+</context>
+<context>
+    <name>FrmMain</name>
+    <message>
+        <source>Morvelle</source>
+        <translation>Morvelle</translation>
+    </message>
+    <message>
+        <source>Yotsuba no kurōbā, four-leaf clover %1</source>
+        <translation>Yotsuba no kurōbā, four-leaf clover %1</translation>
+    </message>
+    <message>
+        <source>Choose one to learn today&apos;s fortune.</source>
+        <translation>Choose one to learn today&apos;s fortune.</translation>
+    </message>
+    <message>
+        <source>Suki na yotsuba no kurōba o: the four-leaf clover you like,</source>
+        <translation>Suki na yotsuba no kurōba o: the four-leaf clover you like,</translation>
+    </message>
+    <message>
+        <source>Kurikku! Click it!</source>
+        <translation>Kurikku! Click it!</translation>
+    </message>
+</context>
+<context>
+    <name>FrmTitle</name>
+    <message>
+        <source>Morvelle</source>
+        <translation>Morvelle</translation>
+    </message>
+</context>
+<context>
+    <name>fortune</name>
+    <message>
+        <source>Dai-kichi, great blessing</source>
+        <translation>Dai-kichi, great blessing</translation>
+    </message>
+    <message>
+        <source>Whatever you do goes splendidly!</source>
+        <translation>Whatever you do goes splendidly!</translation>
+    </message>
+    <message>
+        <source>Chū-kichi, middle blessing</source>
+        <translation>Chū-kichi, middle blessing</translation>
+    </message>
+    <message>
+        <source>Your luck is running well!</source>
+        <translation>Your luck is running well!</translation>
+    </message>
+    <message>
+        <source>Kichi, blessing</source>
+        <translation>Kichi, blessing</translation>
+    </message>
+    <message>
+        <source>Fairly good luck, perhaps?</source>
+        <translation>Fairly good luck, perhaps?</translation>
+    </message>
+    <message>
+        <source>Shō-kichi, small blessing</source>
+        <translation>Shō-kichi, small blessing</translation>
+    </message>
+    <message>
+        <source>Watch out for small slips!</source>
+        <translation>Watch out for small slips!</translation>
+    </message>
+    <message>
+        <source>Kyō, bad luck</source>
+        <translation>Kyō, bad luck</translation>
+    </message>
+    <message>
+        <source>Better lie low today.</source>
+        <translation>Better lie low today.</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::CommandLine</name>
+    <message>
+        <source>Qt: the window system to use, such as xcb, wayland or offscreen.</source>
+        <translation>Qt: the window system to use, such as xcb, wayland or offscreen.</translation>
+    </message>
+    <message>
+        <source>Qt: the X11 display to open, in place of $DISPLAY.</source>
+        <translation>Qt: the X11 display to open, in place of $DISPLAY.</translation>
+    </message>
+    <message>
+        <source>Qt: the widget style.</source>
+        <translation>Qt: the widget style.</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [options]</source>
+        <translation>Usage: %1 [options]</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Unknown option &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>Missing value after &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unexpected value after &apos;%1&apos;.</source>
+        <translation>Unexpected value after &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Shows this help and ends.</source>
+        <translation>Shows this help and ends.</translation>
+    </message>
+    <message>
+        <source>Shows the name and version and ends.</source>
+        <translation>Shows the name and version and ends.</translation>
+    </message>
+    <message>
+        <source>%1: %2 Try &apos;%1 --help&apos;.</source>
+        <translation>%1: %2 Try &apos;%1 --help&apos;.</translation>
+    </message>
+    <message>
+        <source>A simple fortune-drawing program.</source>
+        <translation>A simple fortune-drawing program.</translation>
+    </message>
+    <message>
+        <source>%1: unexpected argument &apos;%2&apos;; the program takes none. Try &apos;%1 --help&apos;.</source>
+        <translation>%1: unexpected argument &apos;%2&apos;; the program takes none. Try &apos;%1 --help&apos;.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,147 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>FrmKekka</name>
+    <message>
+        <source>Morvelle</source>
+        <translation>モーヴェル</translation>
+    </message>
+    <message>
+        <source>Kyō no unsei wa: today&apos;s fortune is</source>
+        <translation>きょうの うんせいは</translation>
+    </message>
+    <message>
+        <source>Shūryō, end</source>
+        <translation>しゅうりょう</translation>
+    </message>
+</context>
+<context>
+    <name>FrmMain</name>
+    <message>
+        <source>Morvelle</source>
+        <translation>モーヴェル</translation>
+    </message>
+    <message>
+        <source>Yotsuba no kurōbā, four-leaf clover %1</source>
+        <translation>よつばの クローバー %1</translation>
+    </message>
+    <message>
+        <source>Choose one to learn today&apos;s fortune.</source>
+        <translation>えらぶと きょうの うんせいが わかります</translation>
+    </message>
+    <message>
+        <source>Suki na yotsuba no kurōba o: the four-leaf clover you like,</source>
+        <translation>すきな よつばの クローバを</translation>
+    </message>
+    <message>
+        <source>Kurikku! Click it!</source>
+        <translation>クリック！</translation>
+    </message>
+</context>
+<context>
+    <name>FrmTitle</name>
+    <message>
+        <source>Morvelle</source>
+        <translation>モーヴェル</translation>
+    </message>
+</context>
+<context>
+    <name>fortune</name>
+    <message>
+        <source>Dai-kichi, great blessing</source>
+        <translation>だいきち</translation>
+    </message>
+    <message>
+        <source>Whatever you do goes splendidly!</source>
+        <translation>なにを やっても ぜっこうちょう！</translation>
+    </message>
+    <message>
+        <source>Chū-kichi, middle blessing</source>
+        <translation>ちゅうきち</translation>
+    </message>
+    <message>
+        <source>Your luck is running well!</source>
+        <translation>うんきは こうちょう！</translation>
+    </message>
+    <message>
+        <source>Kichi, blessing</source>
+        <translation>きち</translation>
+    </message>
+    <message>
+        <source>Fairly good luck, perhaps?</source>
+        <translation>まずまずの うんきかな？</translation>
+    </message>
+    <message>
+        <source>Shō-kichi, small blessing</source>
+        <translation>しょうきち</translation>
+    </message>
+    <message>
+        <source>Watch out for small slips!</source>
+        <translation>ちょっとした ミスに ちゅうい！</translation>
+    </message>
+    <message>
+        <source>Kyō, bad luck</source>
+        <translation>きょう</translation>
+    </message>
+    <message>
+        <source>Better lie low today.</source>
+        <translation>きょうは おとなしく してよう。</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::CommandLine</name>
+    <message>
+        <source>Qt: the window system to use, such as xcb, wayland or offscreen.</source>
+        <translation>Qt: 使うウィンドウシステム（xcb、wayland、offscreen など）。</translation>
+    </message>
+    <message>
+        <source>Qt: the X11 display to open, in place of $DISPLAY.</source>
+        <translation>Qt: $DISPLAY の代わりに開く X11 ディスプレイ。</translation>
+    </message>
+    <message>
+        <source>Qt: the widget style.</source>
+        <translation>Qt: ウィジェットのスタイル。</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [options]</source>
+        <translation>使い方: %1 [オプション]</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>オプション:</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>不明なオプション「%1」です。</translation>
+    </message>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>「%1」の後に値がありません。</translation>
+    </message>
+    <message>
+        <source>Unexpected value after &apos;%1&apos;.</source>
+        <translation>「%1」に値は付けられません。</translation>
+    </message>
+    <message>
+        <source>Shows this help and ends.</source>
+        <translation>このヘルプを表示して終了します。</translation>
+    </message>
+    <message>
+        <source>Shows the name and version and ends.</source>
+        <translation>名前とバージョンを表示して終了します。</translation>
+    </message>
+    <message>
+        <source>%1: %2 Try &apos;%1 --help&apos;.</source>
+        <translation>%1: %2 「%1 --help」を試してください。</translation>
+    </message>
+    <message>
+        <source>A simple fortune-drawing program.</source>
+        <translation>単純なおみくじソフトです。</translation>
+    </message>
+    <message>
+        <source>%1: unexpected argument &apos;%2&apos;; the program takes none. Try &apos;%1 --help&apos;.</source>
+        <translation>%1: 引数「%2」は使えません。このプログラムは引数を取りません。「%1 --help」を試してください。</translation>
+    </message>
+</context>
+</TS>
