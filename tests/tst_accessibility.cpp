@@ -6,11 +6,13 @@
 #include "runtime/Accessibility.h"
 #include "runtime/Controls.h"
 #include "runtime/Program.h"
+#include "runtime/system/Language.h"
 #include "tests/TestSupport.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -55,8 +57,15 @@ QStringList namesIn(QAccessibleInterface *root)
     return names;
 }
 
-const QStringList rankNames{QStringLiteral("大吉"), QStringLiteral("中吉"), QStringLiteral("吉"),
-                            QStringLiteral("小吉"), QStringLiteral("凶")};
+// The ranks as a Japanese screen reader is given them: in kana, which any Japanese voice reads.
+const QStringList rankNames{QStringLiteral("だいきち"), QStringLiteral("ちゅうきち"), QStringLiteral("きち"),
+                            QStringLiteral("しょうきち"), QStringLiteral("きょう")};
+
+// A window as it is drawn, to compare pixel for pixel.
+QImage drawn(QWidget *window)
+{
+    return window->grab().toImage();
+}
 
 bool onFace(QRgb colour)
 {
@@ -90,6 +99,10 @@ private:
     }
 
 private slots:
+    // Japanese, the language whose users most depend on the words given for
+    // the windows' kanji; the others are in whatIsNotDrawnFollowsTheLocale.
+    void initTestCase() { runtime::chooseLanguage(QLocale(QLocale::Japanese, QLocale::Japan)); }
+
     void init()
     {
         Module1::Unsei = 0;
@@ -115,7 +128,7 @@ private slots:
         QAccessibleInterface *iface = interfaceOf(form);
         QVERIFY(iface);
         QCOMPARE(int(iface->role()), role);
-        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Morvelle"));
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("モーヴェル")); // a Japanese voice spells "Morvelle" out
         verifyConsistent(iface);
     }
 
@@ -129,13 +142,13 @@ private slots:
             if (node->role() == QAccessible::Button)
                 buttons.append(node->text(QAccessible::Name));
         }
-        QCOMPARE(buttons, QStringList({"四つ葉のクローバー１", "四つ葉のクローバー２", "四つ葉のクローバー３",
-                                       "四つ葉のクローバー４", "四つ葉のクローバー５"}));
-        QVERIFY(!namesIn(window).contains(QStringLiteral("大吉")));
+        QCOMPARE(buttons, QStringList({"よつばの クローバー 1", "よつばの クローバー 2", "よつばの クローバー 3",
+                                       "よつばの クローバー 4", "よつばの クローバー 5"}));
+        QVERIFY(!namesIn(window).contains(rankNames[0]));
 
         // Each tells what choosing does; the window announces nothing.
         for (runtime::PictureButton *button : main.Cmd1)
-            QCOMPARE(interfaceOf(button)->text(QAccessible::Description), QStringLiteral("選ぶと今日の運勢がわかります"));
+            QCOMPARE(interfaceOf(button)->text(QAccessible::Description), QStringLiteral("えらぶと きょうの うんせいが わかります"));
         QAccessibleActionInterface *action = interfaceOf(main.Cmd1[4])->actionInterface();
         QVERIFY(action);
         QVERIFY(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
@@ -149,11 +162,11 @@ private slots:
         QTest::addColumn<int>("rank");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("announced");
-        QTest::newRow("1") << 1 << "何をやっても絶好調！" << "大吉。何をやっても絶好調！";
-        QTest::newRow("2") << 2 << "運気は好調！" << "中吉。運気は好調！";
-        QTest::newRow("3") << 3 << "まずまずの運気かな？" << "吉。まずまずの運気かな？";
-        QTest::newRow("4") << 4 << "ちょっとしたミスに注意！" << "小吉。ちょっとしたミスに注意！";
-        QTest::newRow("5") << 5 << "今日はおとなしくしてよう・・・" << "凶。今日はおとなしくしてよう・・・";
+        QTest::newRow("1") << 1 << "なにを やっても ぜっこうちょう！" << "だいきち。なにを やっても ぜっこうちょう！";
+        QTest::newRow("2") << 2 << "うんきは こうちょう！" << "ちゅうきち。うんきは こうちょう！";
+        QTest::newRow("3") << 3 << "まずまずの うんきかな？" << "きち。まずまずの うんきかな？";
+        QTest::newRow("4") << 4 << "ちょっとした ミスに ちゅうい！" << "しょうきち。ちょっとした ミスに ちゅうい！";
+        QTest::newRow("5") << 5 << "きょうは おとなしく してよう。" << "きょう。きょうは おとなしく してよう。";
     }
     void resultAnnouncesTheRankAndItsMessage()
     {
@@ -172,8 +185,11 @@ private slots:
         QCOMPARE(kekka->focusWidget(), kekka->CmdEnd);
         QAccessibleInterface *end = interfaceOf(kekka->CmdEnd);
         QCOMPARE(end->role(), QAccessible::Button);
-        QCOMPARE(end->text(QAccessible::Name), QStringLiteral("終了"));
+        QCOMPARE(end->text(QAccessible::Name), QStringLiteral("しゅうりょう"));
         QCOMPARE(end->text(QAccessible::Description), announced);
+        // A Japanese reader reads the window itself: no tooltip to explain it.
+        QCOMPARE(kekka->PicKekka->toolTip(), QString());
+        QCOMPARE(kekka->LblMessage->toolTip(), QString());
         verifyConsistent(window);
 
         // The rank once, as the picture that shows it, with the message over it.
@@ -206,8 +222,63 @@ private slots:
             QVERIFY2(!names.contains(rank), qPrintable(rank));
         QCOMPARE(interfaceOf(kekka.PicKekka)->childCount(), 0);
         // The design's end button and heading are there all the same.
-        QVERIFY(names.contains(QStringLiteral("終了")));
-        QVERIFY(names.contains(QStringLiteral("今日の運勢は・・・")));
+        QVERIFY(names.contains(QStringLiteral("しゅうりょう")));
+        QVERIFY(names.contains(QStringLiteral("きょうの うんせいは")));
+    }
+
+    // What is not drawn follows the user's language; what is drawn does not.
+    void whatIsNotDrawnFollowsTheLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QStringList>("said"); // window, clover 1, its description, 終了, the announcement of 大吉
+        QTest::addColumn<bool>("tooltips");
+        const QStringList english{"Morvelle", "Yotsuba no kurōbā, four-leaf clover 1",
+                                  "Choose one to learn today's fortune.", "Shūryō, end",
+                                  "Dai-kichi, great blessing. Whatever you do goes splendidly!"};
+        QTest::newRow("ja_JP") << QLocale(QStringLiteral("ja_JP"))
+                               << QStringList{"モーヴェル", "よつばの クローバー 1", "えらぶと きょうの うんせいが わかります",
+                                              "しゅうりょう", "だいきち。なにを やっても ぜっこうちょう！"}
+                               << false;
+        QTest::newRow("en_US") << QLocale(QStringLiteral("en_US")) << english << true;
+        QTest::newRow("de_DE, no translation") << QLocale(QStringLiteral("de_DE")) << english << true;
+        QTest::newRow("C") << QLocale::c() << english << true;
+    }
+    void whatIsNotDrawnFollowsTheLocale()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QStringList, said);
+        QFETCH(bool, tooltips);
+        runtime::chooseLanguage(locale);
+        const auto back = qScopeGuard([] { runtime::chooseLanguage(QLocale(QLocale::Japanese, QLocale::Japan)); });
+        startProgram(1);
+
+        FrmMain &main = m_program->show<FrmMain>();
+        QCOMPARE(interfaceOf(&main)->text(QAccessible::Name), said[0]);
+        QCOMPARE(interfaceOf(main.Cmd1[0])->text(QAccessible::Name), said[1]);
+        QCOMPARE(interfaceOf(main.Cmd1[0])->text(QAccessible::Description), said[2]);
+        const QImage clovers = drawn(&main);
+        QTest::mouseClick(main.Cmd1[0], Qt::LeftButton);
+        FrmKekka *kekka = m_program->loaded<FrmKekka>();
+        QVERIFY(kekka);
+        QCOMPARE(interfaceOf(kekka->CmdEnd)->text(QAccessible::Name), said[3]);
+        QCOMPARE(interfaceOf(kekka->CmdEnd)->text(QAccessible::Description), said[4]);
+        // A reader of another language finds the same words over the picture and the message.
+        QCOMPARE(kekka->PicKekka->toolTip(), tooltips ? said[4] : QString());
+        QCOMPARE(kekka->LblMessage->toolTip(), tooltips ? said[4] : QString());
+        // ... and the screen reader does not hear them twice.
+        QCOMPARE(interfaceOf(kekka->PicKekka)->text(QAccessible::Description), QString());
+        QCOMPARE(interfaceOf(kekka->LblMessage)->text(QAccessible::Description), QString());
+
+        // The windows are the same to the pixel in every language.
+        static QImage firstClovers, firstResult;
+        const QImage result = drawn(kekka);
+        if (firstClovers.isNull()) {
+            firstClovers = clovers;
+            firstResult = result;
+        }
+        QCOMPARE(clovers, firstClovers);
+        QCOMPARE(result, firstResult);
+        QCOMPARE(kekka->LblMessage->text(), QStringLiteral("何をやっても絶好調！"));
     }
 
     void keysMoveTheFocusAsTheWindowLooks_data()

@@ -206,8 +206,8 @@ private slots:
         QCOMPARE(main.focusWidget(), main.Cmd1[0]);
         for (std::size_t i = 0; i + 1 < main.Cmd1.size(); ++i)
             QCOMPARE(main.Cmd1[i]->nextInFocusChain(), main.Cmd1[i + 1]);
-        for (runtime::PictureButton *button : main.Cmd1)
-            QCOMPARE(button->accessibleName().left(9), QStringLiteral("四つ葉のクローバー"));
+        for (std::size_t i = 0; i < main.Cmd1.size(); ++i) // each clover named with its number
+            QCOMPARE(main.Cmd1[i]->accessibleName(), QStringLiteral("Yotsuba no kurōbā, four-leaf clover %1").arg(i + 1));
     }
 
     void resultWindowKeepsDesignContentUntilPresented()
@@ -290,7 +290,7 @@ private slots:
         QCOMPARE(kekka->PicKekka->picture().cacheKey(),
                  kekka->Imgkekka[std::size_t(rank - 1)]->picture().cacheKey());
         QCOMPARE(kekka->LblMessage->text(), fortune->message.toString());
-        QCOMPARE(kekka->PicKekka->accessibleName(), fortune->lettering.toString());
+        QCOMPARE(kekka->PicKekka->accessibleName(), fortune::rankInWords(*fortune));
         // The message reads on the picture's pink, the picture clipped to the box.
         verifyColor(pixelAt(kekka->PicKekka->inside(), QPoint(2, 140)), pink, 6);
         verifyColor(pixelAt(kekka->PicKekka->inside(), QPoint(kekka->PicKekka->inside()->width() - 1, 5)), pink, 6);

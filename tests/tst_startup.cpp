@@ -186,35 +186,51 @@ private slots:
         QVERIFY(first.waitForFinished(30000));
     }
 
-    // The command line, answered without a display.
+    // The command line, answered without a display, in the user's language.
     void commandLine_data()
     {
+        QTest::addColumn<QString>("language"); // LANG
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("output"); // a pattern the whole of standard output matches
         QTest::addColumn<QString>("error");  // the same for standard error
-        const QString help = QStringLiteral("Usage: morvelle \\[options\\]\n単純なおみくじソフトです。\n\n"
-                                            "Options:\n(.*\n)*.*--version.*\n(.*\n)*");
-        QTest::newRow("--help") << QStringList{"--help"} << 0 << help << "";
-        QTest::newRow("-h") << QStringList{"-h"} << 0 << help << "";
-        QTest::newRow("--version") << QStringList{"--version"} << 0 << "Morvelle 1\\.00\n" << "";
-        QTest::newRow("-v") << QStringList{"-v"} << 0 << "Morvelle 1\\.00\n" << "";
-        QTest::newRow("unknown option") << QStringList{"--fortune=1"} << 2 << ""
-                                        << "morvelle: [^\n]*'fortune'[^\n]*--help[^\n]*\n";
-        QTest::newRow("unknown single-dash option") << QStringList{"-x"} << 2 << ""
+        const QString help = QStringLiteral("Usage: morvelle \\[options\\]\nA simple fortune-drawing program\\.\n\n"
+                                            "Options:\n(.*\n)*.*--version +Shows the name and version and ends\\.\n(.*\n)*");
+        const QString japaneseHelp = QStringLiteral("使い方: morvelle \\[オプション\\]\n単純なおみくじソフトです。\n\n"
+                                                    "オプション:\n(.*\n)*.*--version +名前とバージョンを表示して終了します。\n(.*\n)*");
+        const QString c = QStringLiteral("C.UTF-8");
+        QTest::newRow("--help") << c << QStringList{"--help"} << 0 << help << "";
+        QTest::newRow("-h") << c << QStringList{"-h"} << 0 << help << "";
+        QTest::newRow("--help, ja_JP") << "ja_JP.UTF-8" << QStringList{"--help"} << 0 << japaneseHelp << "";
+        QTest::newRow("--help, de_DE: English") << "de_DE.UTF-8" << QStringList{"--help"} << 0 << help << "";
+        QTest::newRow("--version") << c << QStringList{"--version"} << 0 << "Morvelle 1\\.00\n" << "";
+        QTest::newRow("-v") << c << QStringList{"-v"} << 0 << "Morvelle 1\\.00\n" << "";
+        QTest::newRow("--version, ja_JP") << "ja_JP.UTF-8" << QStringList{"--version"} << 0 << "Morvelle 1\\.00\n" << "";
+        QTest::newRow("unknown option") << c << QStringList{"--fortune=1"} << 2 << ""
+                                        << "morvelle: Unknown option 'fortune'\\. Try 'morvelle --help'\\.\n";
+        QTest::newRow("unknown option, ja_JP") << "ja_JP.UTF-8" << QStringList{"--fortune=1"} << 2 << ""
+                                               << "morvelle: 不明なオプション「fortune」です。 「morvelle --help」を試してください。\n";
+        QTest::newRow("unknown single-dash option") << c << QStringList{"-x"} << 2 << ""
                                                     << "morvelle: [^\n]*'x'[^\n]*\n";
-        QTest::newRow("an argument") << QStringList{"today"} << 2 << "" << "morvelle: [^\n]*'today'[^\n]*\n";
-        QTest::newRow("Qt option lacking its value") << QStringList{"-style"} << 2 << ""
-                                                     << "morvelle: [^\n]*'-style'[^\n]*\n";
+        QTest::newRow("an argument") << c << QStringList{"today"} << 2 << "" << "morvelle: [^\n]*'today'[^\n]*\n";
+        QTest::newRow("an argument, ja_JP") << "ja_JP.UTF-8" << QStringList{"today"} << 2 << ""
+                                            << "morvelle: 引数「today」は使えません。[^\n]*\n";
+        QTest::newRow("Qt option lacking its value") << c << QStringList{"-style"} << 2 << ""
+                                                     << "morvelle: Missing value after '-style'\\.[^\n]*\n";
+        QTest::newRow("a flag given a value") << c << QStringList{"--help=yes"} << 2 << ""
+                                              << "morvelle: Unexpected value after '--help'\\.[^\n]*\n";
     }
     void commandLine()
     {
+        QFETCH(QString, language);
         QFETCH(QStringList, arguments);
         QFETCH(int, status);
         QFETCH(QString, output);
         QFETCH(QString, error);
         QProcess process;
-        QVERIFY(runToEnd(process, withoutDisplay(m_dir.path()), arguments));
+        QVERIFY(runToEnd(process, withoutDisplay(m_dir.path(), {QStringLiteral("LANG=") + language, "-LC_ALL",
+                                                                "-LC_MESSAGES", "-LANGUAGE"}),
+                         arguments));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), status);
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
