@@ -7,12 +7,20 @@
 #
 # usage: a11y_e2e.sh CASE MORVELLE PROBE SHOTS
 #   CASE  actions | keys: PROBE checks the program through AT-SPI (see there)
-#         orca: the screen reader Orca runs, its speech logged, and what it
-#         says at each step is checked
+#         orca: the screen reader Orca runs in an English locale, its speech
+#         logged, and what it says at each step is checked
+#         speech-LOCALE (ja_JP, en_US, de_DE): what Orca says on arrival at
+#         each window in that locale, spoken by espeak-ng with the locale's
+#         voice: no character spelled out, and the fortune heard
 #   SHOTS where screenshots and Orca's speech go, kept for a look
 set -euo pipefail
 
 test_case=$1 morvelle=$2 probe=$3 shots=$4
+case $test_case in
+orca) language=en_US.UTF-8 ;;
+speech-*) language=${test_case#speech-}.UTF-8 ;;
+*) language=C.UTF-8 ;;
+esac
 bound=60 # seconds: the limit for anything awaited
 
 fail() { echo "FAIL [$test_case]: $*" >&2; exit 1; }
@@ -30,11 +38,19 @@ if [ -z "${MORVELLE_A11Y_WORK:-}" ]; then
     trap '[ -n "${MORVELLE_A11Y_KEEP:-}" ] || rm -rf "$work"' EXIT
     mkdir -p "$work/home" "$work/config" "$work/cache" "$work/data"
     mkdir -m 0700 "$work/runtime"
+    # The locale of its own, so Orca speaks its language whatever the machine has generated.
+    locales=()
+    if [ "$language" != C.UTF-8 ]; then
+        mkdir -p "$work/locale"
+        localedef -i "${language%.UTF-8}" -c -f UTF-8 "$work/locale/$language" >/dev/null 2>&1 \
+            || fail "could not make the locale $language (Debian: locales)"
+        locales=(LOCPATH="$work/locale")
+    fi
     status=0
     env -u DBUS_SESSION_BUS_ADDRESS -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON -u QT_ACCESSIBILITY \
-        -u AT_SPI_BUS_ADDRESS -u DISPLAY -u WAYLAND_DISPLAY \
+        -u AT_SPI_BUS_ADDRESS -u DISPLAY -u WAYLAND_DISPLAY -u LANGUAGE -u LC_ALL -u LC_MESSAGES \
         HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
-        XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 \
+        XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" LANG="$language" "${locales[@]}" \
         MORVELLE_A11Y_WORK="$work" \
         dbus-run-session -- bash "$0" "$@" || status=$?
     exit "$status"
@@ -69,10 +85,11 @@ enabled() {
 }
 wait_until "the accessibility bus to report accessibility on" enabled
 
-if [ "$test_case" != orca ]; then
+case $test_case in actions | keys)
     /usr/bin/python3 "$probe" "$test_case" "$morvelle" "$shots"
     exit
-fi
+    ;;
+esac
 
 # --- Orca ------------------------------------------------------------------
 
@@ -119,24 +136,90 @@ XDG_RUNTIME_DIR=$work/runtime "$morvelle" >"$work/morvelle.out" 2>&1 &
 program=$!
 started+=("$program")
 
+if [ "$test_case" != orca ]; then
+    # --- What a voice makes of it ------------------------------------------
+    voice=${language:0:2}
+    # settled_since N: Orca has said more than its first N utterances, and
+    # nothing new for a second and a half.
+    settled_since() {
+        local count now
+        count=$(said | wc -l)
+        now=$(date +%s%3N)
+        [ "$count" -gt "$1" ] || return 1
+        if [ "$count" != "${last_count:-}" ]; then
+            last_count=$count last_change=$now
+            return 1
+        fi
+        [ $((now - last_change)) -ge 1500 ]
+    }
+    # arrival WHAT: what Orca says on arrival, once it has finished; into $work/WHAT.txt.
+    arrival() {
+        last_count=""
+        wait_until "Orca to say what it says on arrival at the $1" settled_since "$mark"
+        utterances_after "$mark" >"$work/$1.txt"
+        cp "$work/$1.txt" "$shots/$test_case-$1.txt"
+        note "on arrival at the $1, Orca says: $(tr '\n' '|' <"$work/$1.txt")"
+        mark_speech
+    }
+    # spoken WHAT: each utterance through espeak-ng with the locale's voice. A
+    # character it cannot read it names ("Chinese letter", "Japanese letter",
+    # "chinesischer Buchstabe") or spells out letter by letter (each letter a
+    # word of its own after the mark "_:"). Orca's echo of the key pressed is
+    # its own, not the program's, and is left out.
+    spoken() {
+        local line phonemes
+        grep -vxE "(space|Leerzeichen) *" "$work/$1.txt" | while IFS= read -r line; do
+            phonemes=$(espeak-ng -q -x -v "$voice" -- "$line")
+            if grep -Eq "(^|[[:space:]])_:|l'et@|l,Et3|b'u:xStA:b@" <<<"$phonemes"; then
+                fail "the $voice voice spells out characters of \"$line\": $(tr '\n' ' ' <<<"$phonemes")"
+            fi
+        done
+    }
+
+    arrival "clover window"
+    xdotool key space
+    arrival "result window"
+    spoken "clover window"
+    spoken "result window"
+    if [ "$voice" = ja ]; then
+        heard_fortune=$(grep -oE "だいきち|ちゅうきち|しょうきち|きち|きょう" "$work/result window.txt" | head -n1 || true)
+    else
+        # The fortune's meaning in words: one of the five messages, in English.
+        heard_fortune=$(grep -oE "Whatever you do goes splendidly!|Your luck is running well!|Fairly good luck, perhaps\?|Watch out for small slips!|Better lie low today\." \
+            "$work/result window.txt" | head -n1 || true)
+    fi
+    [ -n "$heard_fortune" ] || fail "no fortune is heard on arrival at the result window"
+    note "the $voice voice speaks every word; the fortune heard: $heard_fortune"
+    xdotool key Escape
+    wait_until "the program to end on Escape" gone "$program"
+    echo "[$test_case] passed"
+    exit 0
+fi
+
 # The clover window: its name and role, then the focused first clover.
-expect_speech "Morvelle frame." "四つ葉のクローバー１ push button." "選ぶと今日の運勢がわかります."
+expect_speech "Morvelle frame." "Yotsuba no kurōbā, four-leaf clover 1 push button." "Choose one to learn today's fortune."
 mark_speech
 xdotool key Right
-expect_speech "四つ葉のクローバー２ push button."
+expect_speech "Yotsuba no kurōbā, four-leaf clover 2 push button."
 mark_speech
 xdotool key Down
-expect_speech "四つ葉のクローバー４ push button."
+expect_speech "Yotsuba no kurōbā, four-leaf clover 4 push button."
 mark_speech
 xdotool key KP_Enter # where am I
-expect_speech "四つ葉のクローバー４ push button 選ぶと今日の運勢がわかります."
+expect_speech "Yotsuba no kurōbā, four-leaf clover 4 push button Choose one to learn today's fortune."
 
-# The result window: the dialog, then 終了 with the fortune.
+# The result window: the dialog with its heading and message (Orca reads a
+# dialog's labels of three words or more), then 終了 with the fortune.
 mark_speech
 xdotool key space
-expect_speech "Morvelle dialog." "終了 push button."
-fortunes=("大吉。何をやっても絶好調！" "中吉。運気は好調！" "吉。まずまずの運気かな？"
-          "小吉。ちょっとしたミスに注意！" "凶。今日はおとなしくしてよう・・・")
+expect_speech "Shūryō, end push button."
+utterances_after "$mark" | grep -q "^Morvelle dialog Kyō no unsei wa: today's fortune is " \
+    || fail "Orca did not name the dialog and its heading (it said: $(utterances_after "$mark" | tr '\n' '|'))"
+fortunes=("Dai-kichi, great blessing. Whatever you do goes splendidly!"
+          "Chū-kichi, middle blessing. Your luck is running well!"
+          "Kichi, blessing. Fairly good luck, perhaps?"
+          "Shō-kichi, small blessing. Watch out for small slips!"
+          "Kyō, bad luck. Better lie low today.")
 told() {
     local fortune
     for fortune in "${fortunes[@]}"; do
@@ -148,7 +231,7 @@ wait_until "Orca to tell the fortune (it said: $(utterances_after "$mark" | tr '
 fortune=$(told)
 mark_speech
 xdotool key KP_Enter # where am I
-expect_speech "終了 push button $fortune"
+expect_speech "Shūryō, end push button $fortune"
 mark_speech
 # Another KP_Enter within Orca's double-press time would ask for the status bar.
 sleep 1

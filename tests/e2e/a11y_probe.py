@@ -21,15 +21,17 @@ from gi.repository import Atspi, GdkPixbuf  # noqa: E402
 
 BOUND = 60  # seconds for anything awaited: a loaded machine still passes
 
+# Run in an English locale: the windows' Japanese reaches screen readers as
+# its reading and its meaning in English.
 RANKS = {  # the rank's name and its message, as announced
-    "大吉": "何をやっても絶好調！",
-    "中吉": "運気は好調！",
-    "吉": "まずまずの運気かな？",
-    "小吉": "ちょっとしたミスに注意！",
-    "凶": "今日はおとなしくしてよう・・・",
+    "Dai-kichi, great blessing": "Whatever you do goes splendidly!",
+    "Chū-kichi, middle blessing": "Your luck is running well!",
+    "Kichi, blessing": "Fairly good luck, perhaps?",
+    "Shō-kichi, small blessing": "Watch out for small slips!",
+    "Kyō, bad luck": "Better lie low today.",
 }
-DIGITS = "１２３４５"
-CLOVER_NAMES = ["四つ葉のクローバー" + d for d in DIGITS]
+END = "Shūryō, end"
+CLOVER_NAMES = [f"Yotsuba no kurōbā, four-leaf clover {n}" for n in range(1, 6)]
 CLOVER_MARK = (0x12, 0x39, 0x8A)  # the clovers' focus ring
 
 case, morvelle, shots = sys.argv[1:4]
@@ -255,8 +257,8 @@ try:
     check_window(kekka, "dialog", "result window")
     wait_for("the result window to be active", lambda: Atspi.StateType.ACTIVE in states(kekka))
     end = wait_for("終了 to have the focus", lambda: focused_control(kekka))
-    if end.get_name() != "終了" or role(end) != "push button":
-        fail(f"the focus is on {role(end)} {end.get_name()!r}, expected the push button 終了")
+    if end.get_name() != END or role(end) != "push button":
+        fail(f"the focus is on {role(end)} {end.get_name()!r}, expected the push button {END}")
     picture, path = screenshot("result")
 
     # What a screen reader says on arrival: the window, its description, the focused button.
@@ -273,8 +275,8 @@ try:
         fail(f"the rank reaches screen readers as {role(image)}, expected an image")
     # A screen reader speaks the focused button's description on arrival and
     # for "where am I"; the labels of a dialog it leaves unread.
-    if end.get_description() != f"{rank}。{message}":
-        fail(f"終了's description is {end.get_description()!r}, expected {rank}。{message}")
+    if end.get_description() != f"{rank}. {message}":
+        fail(f"終了's description is {end.get_description()!r}, expected {rank}. {message}")
     labels = [n for n in descendants(image) if role(n) == "label"]
     if [n.get_name() for n in labels] != [message]:
         fail(f"over the rank picture screen review finds {[n.get_name() for n in labels]}, expected [{message!r}]")
@@ -283,7 +285,7 @@ try:
     if any(n.get_name() == "message" for n in descendants(kekka)):
         fail("the design's placeholder is in the tree")
     expect_button_mark(picture, path, end)
-    note(f"result window: dialog 'Morvelle' announcing {rank}。{message}, 終了 focused and marked")
+    note(f"result window: dialog 'Morvelle' announcing {rank}. {message}, 終了 focused and marked")
 
     if case == "keys":
         key("Escape")
