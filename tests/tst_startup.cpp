@@ -1,12 +1,18 @@
 // Starting the real program: the first run stays, a second one ends at once.
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,11 +65,38 @@ QProcessEnvironment withoutDisplay(const QString &runtimeDir, const QStringList 
 }
 
 // Runs the program to its end; false if it did not end in time.
-bool runToEnd(QProcess &process, const QProcessEnvironment &env, const QStringList &arguments)
+bool runToEnd(QProcess &process, const QProcessEnvironment &env, const QStringList &arguments,
+              const QString &program = QStringLiteral(MORVELLE))
 {
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(MORVELLE), arguments);
+    process.start(program, arguments);
     return process.waitForFinished(60000);
+}
+
+// The program installed in the folder as on a system without some of Qt's
+// platform plugins (the files matching leftOut), as when their package is not
+// installed: Qt reads qt.conf beside the executable, and the plugin folder it
+// names there holds all the others. Returns the executable, or an empty string.
+QString installWithoutPlatformPlugins(const QString &folder, const QString &leftOut)
+{
+    const QDir qtPlatforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+    const QString platforms = folder + QStringLiteral("/plugins/platforms");
+    if (!QDir().mkpath(platforms))
+        return {};
+    int leftOutCount = 0;
+    for (const QString &plugin : qtPlatforms.entryList({QStringLiteral("*.so")}, QDir::Files)) {
+        if (QDir::match(leftOut, plugin))
+            ++leftOutCount;
+        else if (!QFile::link(qtPlatforms.filePath(plugin), platforms + u'/' + plugin))
+            return {};
+    }
+    QFile conf(folder + QStringLiteral("/qt.conf"));
+    const QString executable = folder + QStringLiteral("/morvelle");
+    if (leftOutCount == 0 || !conf.open(QIODevice::WriteOnly)
+        || conf.write("[Paths]\nPlugins=" + QFile::encodeName(folder) + "/plugins\n") < 0
+        || !QFile::copy(QStringLiteral(MORVELLE), executable))
+        return {};
+    return executable;
 }
 
 } // namespace
@@ -74,6 +107,52 @@ class TstStartup : public QObject
 
 private:
     QTemporaryDir m_dir;
+    QProcess m_xServer;
+    QString m_xServerDisplay;
+    int m_waylandSocket = -1;
+    QString m_waylandSocketPath;
+
+    // A running X server of the test's own; empty if it did not start.
+    QString runningX11Display()
+    {
+        if (m_xServer.state() == QProcess::NotRunning) {
+            // Xvfb picks a display of its own and, once it listens, writes its number.
+            m_xServer.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            while (!m_xServer.canReadLine() && m_xServer.waitForReadyRead(30000)) {
+            }
+            const QByteArray number = m_xServer.readLine().trimmed();
+            if (!number.isEmpty())
+                m_xServerDisplay = u':' + QString::fromLatin1(number);
+        }
+        return m_xServerDisplay;
+    }
+
+    // A Wayland display that is there: a socket listening in the runtime
+    // folder. It answers nothing; a program without Qt's Wayland plugin never
+    // asks. Empty if the socket could not be made.
+    QString listeningWaylandDisplay()
+    {
+        const QString name = QStringLiteral("morvelle-test-compositor");
+        if (m_waylandSocket >= 0)
+            return name;
+        m_waylandSocketPath = m_dir.filePath(name);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(m_waylandSocketPath);
+        if (size_t(path.size()) >= sizeof address.sun_path)
+            return {};
+        std::copy(path.cbegin(), path.cend(), address.sun_path);
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (socket < 0)
+            return {};
+        if (::bind(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || ::listen(socket, 4) != 0) {
+            ::close(socket);
+            return {};
+        }
+        m_waylandSocket = socket;
+        return name;
+    }
 
     void startMorvelle(QProcess &process)
     {
@@ -90,6 +169,18 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_xServer.state() != QProcess::NotRunning) {
+            m_xServer.terminate();
+            m_xServer.waitForFinished(30000);
+        }
+        if (m_waylandSocket >= 0) {
+            ::close(m_waylandSocket);
+            QFile::remove(m_waylandSocketPath);
+        }
     }
 
     void secondInstanceEndsAtOnceAndSilently()
@@ -132,42 +223,90 @@ private slots:
         QVERIFY(next.waitForFinished(30000));
     }
 
-    // No display to open: one line that says so and what was tried, status 1,
-    // and no abort (so no core file).
-    void noDisplayEndsInOneLine_data()
+    // No display to use: one line that says what stands in the way for each
+    // window system tried, status 1, and no abort (so no core file). Where
+    // Qt's platform plugin is missing, that is what is said, whether the
+    // display is there or not: the plugin is what the user has to install.
+    void noUsableDisplayEndsInOneLine_data()
     {
         QTest::addColumn<QStringList>("changes");
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("tried");
+        QTest::addColumn<QString>("pluginsLeftOut"); // Qt's platform plugins the system lacks, by file name
+        QTest::addColumn<QString>("error");          // after "morvelle: "
         const QString nowhere = unservedDisplay();
-        QTest::newRow("DISPLAY and WAYLAND_DISPLAY unset") << QStringList() << QStringList()
-                                                           << "X11, but DISPLAY is not set";
-        QTest::newRow("DISPLAY pointing nowhere") << QStringList{"DISPLAY=" + nowhere} << QStringList()
-                                                  << "X11 display \"" + nowhere + "\"";
-        QTest::newRow("-display pointing nowhere") << QStringList() << QStringList{"-display", nowhere}
-                                                   << "X11 display \"" + nowhere + "\"";
+        const QString xServer = runningX11Display();
+        QVERIFY2(!xServer.isEmpty(), "Xvfb did not start");
+        const QString compositor = listeningWaylandDisplay();
+        QVERIFY2(!compositor.isEmpty(), "no socket for a Wayland display");
+        const QString waylandPlugins = QStringLiteral("libqwayland*"); // qt6-wayland
+        const QString x11Plugin = QStringLiteral("libqxcb.so");        // in libqt6gui6
+
+        QTest::newRow("DISPLAY and WAYLAND_DISPLAY unset")
+            << QStringList() << QStringList() << QString() << "no display to open: tried X11, but DISPLAY is not set";
+        QTest::newRow("DISPLAY pointing nowhere") << QStringList{"DISPLAY=" + nowhere} << QStringList() << QString()
+                                                  << "no display to open: tried X11 display \"" + nowhere + "\"";
+        QTest::newRow("-display pointing nowhere") << QStringList() << QStringList{"-display", nowhere} << QString()
+                                                   << "no display to open: tried X11 display \"" + nowhere + "\"";
         QTest::newRow("Wayland asked for, no compositor")
             << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=morvelle-no-compositor"} << QStringList()
-            << "Wayland display \"morvelle-no-compositor\"";
+            << QString() << "no display to open: tried Wayland display \"morvelle-no-compositor\"";
         // libwayland complains of the missing folder on its own; that is held back too.
         QTest::newRow("Wayland asked for, no runtime folder")
-            << QStringList{"QT_QPA_PLATFORM=wayland", "-XDG_RUNTIME_DIR"} << QStringList()
-            << "Wayland display \"wayland-0\"";
-        QTest::newRow("-platform wayland;xcb") << QStringList() << QStringList{"-platform", "wayland;xcb"}
-                                               << "Wayland display \"wayland-0\", then X11, but DISPLAY is not set";
+            << QStringList{"QT_QPA_PLATFORM=wayland", "-XDG_RUNTIME_DIR"} << QStringList() << QString()
+            << "no display to open: tried Wayland display \"wayland-0\"";
+        QTest::newRow("-platform wayland;xcb")
+            << QStringList() << QStringList{"-platform", "wayland;xcb"} << QString()
+            << "no display to open: tried Wayland display \"wayland-0\", then X11, but DISPLAY is not set";
+
+        const QString noWaylandPlugin = QStringLiteral("Qt's Wayland platform plugin is not installed (Debian package "
+                                                       "qt6-wayland), so the Wayland display \"%1\" cannot be used");
+        const QString noX11Plugin = QStringLiteral("Qt's X11 platform plugin is not installed (Debian package "
+                                                   "libqt6gui6), so the X11 display \"%1\" cannot be used");
+        QTest::newRow("Wayland asked for, no Wayland plugin, a compositor there")
+            << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=" + compositor} << QStringList()
+            << waylandPlugins << noWaylandPlugin.arg(compositor);
+        QTest::newRow("Wayland asked for, no Wayland plugin, no compositor")
+            << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=morvelle-no-compositor"} << QStringList()
+            << waylandPlugins << noWaylandPlugin.arg("morvelle-no-compositor");
+        QTest::newRow("no X11 plugin, an X server there")
+            << QStringList{"DISPLAY=" + xServer} << QStringList() << x11Plugin << noX11Plugin.arg(xServer);
+        QTest::newRow("no X11 plugin, DISPLAY pointing nowhere")
+            << QStringList{"DISPLAY=" + nowhere} << QStringList() << x11Plugin << noX11Plugin.arg(nowhere);
+        QTest::newRow("no X11 plugin, DISPLAY unset")
+            << QStringList() << QStringList() << x11Plugin
+            << "Qt's X11 platform plugin is not installed (Debian package libqt6gui6), and DISPLAY is not set";
+        QTest::newRow("-platform wayland;xcb, no Wayland plugin")
+            << QStringList{"DISPLAY=" + nowhere} << QStringList{"-platform", "wayland;xcb"} << waylandPlugins
+            << noWaylandPlugin.arg("wayland-0") + "; no display to open: tried X11 display \"" + nowhere + "\"";
+        QTest::newRow("-platform xcb;wayland, no Wayland plugin")
+            << QStringList() << QStringList{"-platform", "xcb;wayland"} << waylandPlugins
+            << "no display to open: tried X11, but DISPLAY is not set; " + noWaylandPlugin.arg("wayland-0");
+        QTest::newRow("-platform wayland;xcb, no platform plugin at all")
+            << QStringList{"DISPLAY=" + xServer} << QStringList{"-platform", "wayland;xcb"} << "*"
+            << noWaylandPlugin.arg("wayland-0") + "; " + noX11Plugin.arg(xServer);
+        QTest::newRow("another window system, its plugin missing")
+            << QStringList() << QStringList{"-platform", "eglfs"} << "libqeglfs.so"
+            << "Qt's platform plugin \"eglfs\" is not installed";
     }
-    void noDisplayEndsInOneLine()
+    void noUsableDisplayEndsInOneLine()
     {
         QFETCH(QStringList, changes);
         QFETCH(QStringList, arguments);
-        QFETCH(QString, tried);
+        QFETCH(QString, pluginsLeftOut);
+        QFETCH(QString, error);
+        QTemporaryDir installation;
+        QString program = QStringLiteral(MORVELLE);
+        if (!pluginsLeftOut.isEmpty()) {
+            QVERIFY(installation.isValid());
+            program = installWithoutPlatformPlugins(installation.path(), pluginsLeftOut);
+            QVERIFY2(!program.isEmpty(), "could not install the program without those plugins");
+        }
         QProcess process;
-        QVERIFY(runToEnd(process, withoutDisplay(m_dir.path(), changes), arguments));
+        QVERIFY(runToEnd(process, withoutDisplay(m_dir.path(), changes), arguments, program));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 1);
         QCOMPARE(process.readAllStandardOutput(), QByteArray());
-        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
-                 QStringLiteral("morvelle: no display to open: tried %1\n").arg(tried));
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QStringLiteral("morvelle: %1\n").arg(error));
     }
 
     void secondStartWithoutADisplayEndsInOneLine()

@@ -25,7 +25,8 @@ endfunction()
 
 # The value of "Key=..." (desktop entry) or "Key: ..." (control file) on a line of its own.
 function(field_value variable text key separator)
-    string(REGEX MATCH "(^|\n)${key}${separator}[ ]*([^\n]*)" match "${text}")
+    string(REGEX REPLACE "[][.]" "\\\\\\0" key_pattern "${key}") # Comment[ja] is a key too
+    string(REGEX MATCH "(^|\n)${key_pattern}${separator}[ ]*([^\n]*)" match "${text}")
     if(NOT match)
         fail("no field ${key} in:\n${text}")
     endif()

@@ -24,17 +24,29 @@ message(STATUS "appstreamcli validate: ${output}")
 
 file(READ "${desktop}" entry)
 foreach(key_value IN ITEMS
-        "Name=${PRODUCT_NAME}" "Comment=${COMMENT}" "Icon=${APP_ID}" "Exec=morvelle"
-        "Terminal=false" "SingleMainWindow=true")
+        "Name=${PRODUCT_NAME}" "Comment=${COMMENT_EN}" "Icon=${APP_ID}" "Exec=morvelle"
+        "Terminal=false" "SingleMainWindow=true"
+        # The program's own Japanese, unchanged, is the Japanese translation.
+        "GenericName[ja]=おみくじ" "Comment[ja]=${COMMENT}")
     string(REGEX MATCH "^[^=]+" key "${key_value}")
     string(REGEX REPLACE "^[^=]+=" "" expected "${key_value}")
     field_value(value "${entry}" "${key}" "=")
     expect_equal("${key} in the desktop entry" "${value}" "${expected}")
 endforeach()
+field_value(keywords "${entry}" "Keywords[ja]" "=")
+expect_equal("Keywords[ja] in the desktop entry" "${keywords}" "おみくじ;運勢;占い;omikuji;fortune;")
+# What a menu shows or searches by is in English where no translation is chosen.
+foreach(key IN ITEMS GenericName Comment Keywords)
+    field_value(english "${entry}" "${key}" "=")
+    if(NOT english MATCHES "^[ -~]+$")
+        fail("${key} in the desktop entry is not plain English: \"${english}\"")
+    endif()
+endforeach()
 
 file(READ "${metainfo}" xml)
 foreach(element IN ITEMS "<id>${APP_ID}</id>" "<name>${PRODUCT_NAME}</name>"
-        "<summary>${DESCRIPTION}</summary>" "<release version=\"${VERSION}\""
+        "<summary>${SUMMARY_EN}</summary>" "<summary xml:lang=\"ja\">${DESCRIPTION}</summary>"
+        "<lang>en</lang>" "<lang>ja</lang>" "<release version=\"${VERSION}\""
         "<launchable type=\"desktop-id\">${APP_ID}.desktop</launchable>"
         "<icon type=\"stock\">${APP_ID}</icon>" "<content_rating type=\"oars-1.1\"")
     string(FIND "${xml}" "${element}" at)
@@ -55,3 +67,12 @@ foreach(image IN LISTS images)
 endforeach()
 list(SORT names)
 expect_equal("screenshots" "${names}" "clover.png;result.png;title.png")
+
+# Each paragraph of the description and each caption is in English, then in Japanese.
+foreach(element IN ITEMS p caption)
+    string(REGEX MATCHALL "<${element}( [^>]*)?>" tags "${xml}")
+    string(JOIN "" tags_text ${tags})
+    if(NOT tags_text MATCHES "^(<${element}><${element} xml:lang=\"ja\">)+$")
+        fail("<${element}> in the metadata is not each time in English, then with xml:lang=\"ja\": ${tags_text}")
+    endif()
+endforeach()

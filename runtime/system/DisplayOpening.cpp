@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +14,12 @@ namespace {
 
 // The one opening being watched: Qt's message handler is a plain function.
 DisplayOpening *s_opening = nullptr;
+
+// The display libwayland connects to.
+QString waylandDisplay()
+{
+    return qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+}
 
 } // namespace
 
@@ -35,7 +42,7 @@ void DisplayOpening::whileOpening(QtMsgType type, const QMessageLogContext &cont
 {
     DisplayOpening *opening = s_opening;
     if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin")))
-        opening->noDisplay();
+        opening->cannotOpenDisplay();
     opening->m_kept.append({type, context.category, context.file, context.function, context.line, text});
     if (type == QtFatalMsg) {
         // Some other failure: let Qt report it as it would.
@@ -45,23 +52,47 @@ void DisplayOpening::whileOpening(QtMsgType type, const QMessageLogContext &cont
     }
 }
 
-void DisplayOpening::noDisplay()
+void DisplayOpening::cannotOpenDisplay()
 {
-    // Qt names each window system it could not open in a message of its own.
-    static const QRegularExpression failed(QStringLiteral("platform plugin \"([^\"]+)\""));
-    QStringList platforms;
+    // Qt names each window system it tried in a message of its own: it could
+    // not find the platform plugin, or found it and could not open the display.
+    static const QRegularExpression failed(QStringLiteral("Could not (find|load) the Qt platform plugin \"([^\"]+)\""));
+    struct Attempt
+    {
+        QString platform;
+        bool pluginMissing;
+    };
+    QList<Attempt> attempts;
     for (const Message &message : m_kept) {
         const QRegularExpressionMatch match = failed.match(message.text);
-        if (match.hasMatch() && !platforms.contains(match.captured(1)))
-            platforms.append(match.captured(1));
+        if (match.hasMatch()
+            && std::none_of(attempts.cbegin(), attempts.cend(),
+                            [&](const Attempt &attempt) { return attempt.platform == match.captured(2); }))
+            attempts.append({match.captured(2), match.captured(1) == u"find"});
     }
-    if (platforms.isEmpty()) // said only in the last message, if at all
-        platforms.append(QStringLiteral("xcb"));
-    QStringList attempts;
-    for (const QString &platform : std::as_const(platforms))
-        attempts.append(tried(platform));
+    if (attempts.isEmpty()) // said only in the last message, if at all
+        attempts.append({QStringLiteral("xcb"), false});
+
+    // In the order tried; window systems in a row without a display are named together.
+    QStringList reasons;
+    QStringList withoutDisplay;
+    const auto nameThoseWithoutDisplay = [&] {
+        if (!withoutDisplay.isEmpty())
+            reasons.append(tr("no display to open: tried %1").arg(withoutDisplay.join(tr(", then "))));
+        withoutDisplay.clear();
+    };
+    for (const Attempt &attempt : std::as_const(attempts)) {
+        if (attempt.pluginMissing) {
+            nameThoseWithoutDisplay();
+            reasons.append(pluginMissing(attempt.platform));
+        } else {
+            withoutDisplay.append(tried(attempt.platform));
+        }
+    }
+    nameThoseWithoutDisplay();
+
     m_standardError.stop(false);
-    printText(stderr, QStringLiteral("%1: no display to open: tried %2\n").arg(m_programName, attempts.join(QStringLiteral(", then "))));
+    printText(stderr, QStringLiteral("%1: %2\n").arg(m_programName, reasons.join(QStringLiteral("; "))));
     // Nothing is left to tidy: no window was ever opened. No abort, so no core file.
     std::_Exit(1);
 }
@@ -69,16 +100,38 @@ void DisplayOpening::noDisplay()
 QString DisplayOpening::tried(const QString &platform) const
 {
     if (platform == u"xcb") {
-        const QString display = m_displayOption.isEmpty() ? qEnvironmentVariable("DISPLAY") : m_displayOption;
+        const QString display = x11Display();
         if (display.isEmpty())
-            return QStringLiteral("X11, but DISPLAY is not set");
-        return QStringLiteral("X11 display \"%1\"").arg(display);
+            return tr("X11, but DISPLAY is not set");
+        return tr("X11 display \"%1\"").arg(display);
     }
-    if (platform.startsWith(u"wayland")) {
-        const QString display = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
-        return QStringLiteral("Wayland display \"%1\"").arg(display);
+    if (platform.startsWith(u"wayland"))
+        return tr("Wayland display \"%1\"").arg(waylandDisplay());
+    return tr("the window system \"%1\"").arg(platform);
+}
+
+// The plugins of both come in Debian packages of their own: X11's with Qt's
+// GUI library, which the program needs anyway, Wayland's apart, and easily
+// missing on a system set up without a Wayland desktop.
+QString DisplayOpening::pluginMissing(const QString &platform) const
+{
+    if (platform == u"xcb") {
+        const QString display = x11Display();
+        if (display.isEmpty())
+            return tr("Qt's X11 platform plugin is not installed (Debian package %1), and DISPLAY is not set")
+                .arg(QStringLiteral("libqt6gui6"));
+        return tr("Qt's X11 platform plugin is not installed (Debian package %1), so the X11 display \"%2\" cannot be used")
+            .arg(QStringLiteral("libqt6gui6"), display);
     }
-    return QStringLiteral("the window system \"%1\"").arg(platform);
+    if (platform.startsWith(u"wayland"))
+        return tr("Qt's Wayland platform plugin is not installed (Debian package %1), so the Wayland display \"%2\" cannot be used")
+            .arg(QStringLiteral("qt6-wayland"), waylandDisplay());
+    return tr("Qt's platform plugin \"%1\" is not installed").arg(platform);
+}
+
+QString DisplayOpening::x11Display() const
+{
+    return m_displayOption.isEmpty() ? qEnvironmentVariable("DISPLAY") : m_displayOption;
 }
 
 void DisplayOpening::opened()

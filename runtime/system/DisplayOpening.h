@@ -2,6 +2,7 @@
 
 #include "runtime/system/StandardErrorBuffer.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -12,12 +13,15 @@ class CommandLine;
 
 // The opening of the display by QApplication. Without a display the program
 // cannot run: Qt would abort, with a core dump and advice to reinstall;
-// instead the program says in one line that there is no display to open and
-// what it tried, and ends with status 1. What Qt and the libraries under it
-// (libwayland, libxcb) say while the display opens is kept back until it is
-// open, then passed on.
+// instead the program says in one line what stood in the way, for each window
+// system tried: no display to open there, or no Qt platform plugin installed
+// for it (and which package brings it), and ends with status 1. What Qt and
+// the libraries under it (libwayland, libxcb) say while the display opens is
+// kept back until it is open, then passed on.
 class DisplayOpening final
 {
+    Q_DECLARE_TR_FUNCTIONS(runtime::DisplayOpening)
+
 public:
     // Watches from here until opened(); one at a time.
     explicit DisplayOpening(const CommandLine &commandLine);
@@ -39,8 +43,10 @@ private:
     };
 
     static void whileOpening(QtMsgType type, const QMessageLogContext &context, const QString &text);
-    [[noreturn]] void noDisplay();
+    [[noreturn]] void cannotOpenDisplay();
     QString tried(const QString &platform) const;
+    QString pluginMissing(const QString &platform) const;
+    QString x11Display() const;
     void passOnKeptMessages();
 
     QString m_programName;
