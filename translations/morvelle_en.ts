@@ -144,4 +144,47 @@
         <translation>%1: unexpected argument &apos;%2&apos;; the program takes none. Try &apos;%1 --help&apos;.</translation>
     </message>
 </context>
+<context>
+    <name>runtime::DisplayOpening</name>
+    <message>
+        <source>no display to open: tried %1</source>
+        <translation>no display to open: tried %1</translation>
+    </message>
+    <message>
+        <source>, then </source>
+        <translation>, then </translation>
+    </message>
+    <message>
+        <source>X11, but DISPLAY is not set</source>
+        <translation>X11, but DISPLAY is not set</translation>
+    </message>
+    <message>
+        <source>X11 display &quot;%1&quot;</source>
+        <translation>X11 display &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Wayland display &quot;%1&quot;</source>
+        <translation>Wayland display &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>the window system &quot;%1&quot;</source>
+        <translation>the window system &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s X11 platform plugin is not installed (Debian package %1), and DISPLAY is not set</source>
+        <translation>Qt&apos;s X11 platform plugin is not installed (Debian package %1), and DISPLAY is not set</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s X11 platform plugin is not installed (Debian package %1), so the X11 display &quot;%2&quot; cannot be used</source>
+        <translation>Qt&apos;s X11 platform plugin is not installed (Debian package %1), so the X11 display &quot;%2&quot; cannot be used</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s Wayland platform plugin is not installed (Debian package %1), so the Wayland display &quot;%2&quot; cannot be used</source>
+        <translation>Qt&apos;s Wayland platform plugin is not installed (Debian package %1), so the Wayland display &quot;%2&quot; cannot be used</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s platform plugin &quot;%1&quot; is not installed</source>
+        <translation>Qt&apos;s platform plugin &quot;%1&quot; is not installed</translation>
+    </message>
+</context>
 </TS>

@@ -144,4 +144,47 @@
         <translation>%1: 引数「%2」は使えません。このプログラムは引数を取りません。「%1 --help」を試してください。</translation>
     </message>
 </context>
+<context>
+    <name>runtime::DisplayOpening</name>
+    <message>
+        <source>no display to open: tried %1</source>
+        <translation>開けるディスプレイがありません：%1を試しました</translation>
+    </message>
+    <message>
+        <source>, then </source>
+        <translation>、次に</translation>
+    </message>
+    <message>
+        <source>X11, but DISPLAY is not set</source>
+        <translation>X11（DISPLAYが設定されていません）</translation>
+    </message>
+    <message>
+        <source>X11 display &quot;%1&quot;</source>
+        <translation>X11ディスプレイ「%1」</translation>
+    </message>
+    <message>
+        <source>Wayland display &quot;%1&quot;</source>
+        <translation>Waylandディスプレイ「%1」</translation>
+    </message>
+    <message>
+        <source>the window system &quot;%1&quot;</source>
+        <translation>ウィンドウシステム「%1」</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s X11 platform plugin is not installed (Debian package %1), and DISPLAY is not set</source>
+        <translation>QtのX11プラットフォームプラグインがインストールされておらず（Debianパッケージ %1）、DISPLAYも設定されていません</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s X11 platform plugin is not installed (Debian package %1), so the X11 display &quot;%2&quot; cannot be used</source>
+        <translation>QtのX11プラットフォームプラグインがインストールされていないため（Debianパッケージ %1）、X11ディスプレイ「%2」を使えません</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s Wayland platform plugin is not installed (Debian package %1), so the Wayland display &quot;%2&quot; cannot be used</source>
+        <translation>QtのWaylandプラットフォームプラグインがインストールされていないため（Debianパッケージ %1）、Waylandディスプレイ「%2」を使えません</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s platform plugin &quot;%1&quot; is not installed</source>
+        <translation>Qtのプラットフォームプラグイン「%1」がインストールされていません</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,7 @@
 #include "runtime/system/DisplayOpening.h"
 
 #include "runtime/system/CommandLine.h"
+#include "runtime/system/Language.h"
 
 #include <QRegularExpression>
 
@@ -78,7 +79,7 @@ void DisplayOpening::cannotOpenDisplay()
     QStringList withoutDisplay;
     const auto nameThoseWithoutDisplay = [&] {
         if (!withoutDisplay.isEmpty())
-            reasons.append(tr("no display to open: tried %1").arg(withoutDisplay.join(tr(", then "))));
+            reasons.append(translated("runtime::DisplayOpening", "no display to open: tried %1").arg(withoutDisplay.join(translated("runtime::DisplayOpening", ", then "))));
         withoutDisplay.clear();
     };
     for (const Attempt &attempt : std::as_const(attempts)) {
@@ -102,12 +103,12 @@ QString DisplayOpening::tried(const QString &platform) const
     if (platform == u"xcb") {
         const QString display = x11Display();
         if (display.isEmpty())
-            return tr("X11, but DISPLAY is not set");
-        return tr("X11 display \"%1\"").arg(display);
+            return translated("runtime::DisplayOpening", "X11, but DISPLAY is not set");
+        return translated("runtime::DisplayOpening", "X11 display \"%1\"").arg(display);
     }
     if (platform.startsWith(u"wayland"))
-        return tr("Wayland display \"%1\"").arg(waylandDisplay());
-    return tr("the window system \"%1\"").arg(platform);
+        return translated("runtime::DisplayOpening", "Wayland display \"%1\"").arg(waylandDisplay());
+    return translated("runtime::DisplayOpening", "the window system \"%1\"").arg(platform);
 }
 
 // The plugins of both come in Debian packages of their own: X11's with Qt's
@@ -118,15 +119,15 @@ QString DisplayOpening::pluginMissing(const QString &platform) const
     if (platform == u"xcb") {
         const QString display = x11Display();
         if (display.isEmpty())
-            return tr("Qt's X11 platform plugin is not installed (Debian package %1), and DISPLAY is not set")
+            return translated("runtime::DisplayOpening", "Qt's X11 platform plugin is not installed (Debian package %1), and DISPLAY is not set")
                 .arg(QStringLiteral("libqt6gui6"));
-        return tr("Qt's X11 platform plugin is not installed (Debian package %1), so the X11 display \"%2\" cannot be used")
+        return translated("runtime::DisplayOpening", "Qt's X11 platform plugin is not installed (Debian package %1), so the X11 display \"%2\" cannot be used")
             .arg(QStringLiteral("libqt6gui6"), display);
     }
     if (platform.startsWith(u"wayland"))
-        return tr("Qt's Wayland platform plugin is not installed (Debian package %1), so the Wayland display \"%2\" cannot be used")
+        return translated("runtime::DisplayOpening", "Qt's Wayland platform plugin is not installed (Debian package %1), so the Wayland display \"%2\" cannot be used")
             .arg(QStringLiteral("qt6-wayland"), waylandDisplay());
-    return tr("Qt's platform plugin \"%1\" is not installed").arg(platform);
+    return translated("runtime::DisplayOpening", "Qt's platform plugin \"%1\" is not installed").arg(platform);
 }
 
 QString DisplayOpening::x11Display() const

@@ -2,7 +2,6 @@
 
 #include "runtime/system/StandardErrorBuffer.h"
 
-#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -20,7 +19,6 @@ class CommandLine;
 // kept back until it is open, then passed on.
 class DisplayOpening final
 {
-    Q_DECLARE_TR_FUNCTIONS(runtime::DisplayOpening)
 
 public:
     // Watches from here until opened(); one at a time.
