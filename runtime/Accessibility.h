@@ -14,7 +14,9 @@ namespace runtime {
 void installAccessibility();
 
 // What a window presents: what its picture boxes show, each picture's name
-// and the text over it, as sentences ("大吉。何をやっても絶好調！"). Empty while
+// and the text over it, as sentences in their words for screen readers
+// ("Dai-kichi, great blessing. Whatever you do goes splendidly!", or in
+// Japanese "だいきち。なにを やっても ぜっこうちょう！"). Empty while
 // nothing is presented: a design-time caption is not content. In a dialog a
 // screen reader speaks it with the focused button, on arrival and on asking
 // where it is.
