@@ -252,6 +252,10 @@ private slots:
         const auto back = qScopeGuard([] { runtime::chooseLanguage(QLocale(QLocale::Japanese, QLocale::Japan)); });
         startProgram(1);
 
+        FrmTitle &title = m_program->show<FrmTitle>();
+        QCOMPARE(interfaceOf(&title)->text(QAccessible::Name), said[0]);
+        const QImage titlePicture = drawn(&title);
+        title.close();
         FrmMain &main = m_program->show<FrmMain>();
         QCOMPARE(interfaceOf(&main)->text(QAccessible::Name), said[0]);
         QCOMPARE(interfaceOf(main.Cmd1[0])->text(QAccessible::Name), said[1]);
@@ -270,12 +274,14 @@ private slots:
         QCOMPARE(interfaceOf(kekka->LblMessage)->text(QAccessible::Description), QString());
 
         // The windows are the same to the pixel in every language.
-        static QImage firstClovers, firstResult;
+        static QImage firstTitle, firstClovers, firstResult;
         const QImage result = drawn(kekka);
         if (firstClovers.isNull()) {
+            firstTitle = titlePicture;
             firstClovers = clovers;
             firstResult = result;
         }
+        QCOMPARE(titlePicture, firstTitle);
         QCOMPARE(clovers, firstClovers);
         QCOMPARE(result, firstResult);
         QCOMPARE(kekka->LblMessage->text(), QStringLiteral("何をやっても絶好調！"));
