@@ -5,6 +5,7 @@
 ;   identity.nsh  name, version, publisher, app id, icon, output file
 ;   payload.nsh   the distributable folder's files, to install and to remove,
 ;                 and their size
+;   welcome.bmp   the welcome and finish pages' picture
 Unicode true
 Target amd64-unicode
 RequestExecutionLevel user
@@ -25,6 +26,7 @@ SetCompressor /SOLID lzma
 
 Name "${PRODUCT_NAME} ${VERSION_TEXT}"
 OutFile "${OUTPUT_FILE}"
+BrandingText "${PRODUCT_NAME} ${VERSION_TEXT}"
 InstallDir "$LOCALAPPDATA\Programs\${PRODUCT_NAME}"
 ; Over an earlier install, in the folder the user chose then.
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
@@ -33,6 +35,7 @@ AllowSkipFiles off
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${GENERATED}/welcome.bmp"
 !define MUI_ABORTWARNING
 ; The welcome page says what this setup does, rather than NSIS's general words on system files.
 !define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"

@@ -1,10 +1,12 @@
 # Makes the setup program from the distributable folder: installs the build
 # into a fresh folder, writes payload.nsh from the install's manifest (the
 # files for the installer to carry and for the uninstaller to remove by name,
-# and their size), and runs makensis on installer.nsi.
+# and their size), paints the welcome page's picture from the program's title,
+# and runs makensis on installer.nsi.
 #
 # cmake -DBUILD=<build folder> -DWORK=<folder of identity.nsh> -DMAKENSIS=<makensis>
-#       -DSCRIPT=<installer.nsi> -P make_installer.cmake
+#       -DCONVERT=<ImageMagick's convert> -DTITLE=<title picture> -DSCRIPT=<installer.nsi>
+#       -P make_installer.cmake
 set(root "${WORK}/root")
 file(REMOVE_RECURSE "${root}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${root}"
@@ -77,6 +79,13 @@ ${install_lines}!macroend
 !macro REMOVE_PAYLOAD
 ${remove_lines}!macroend
 ")
+
+# The welcome and finish pages' picture, 164x314 as NSIS's pages want it: the
+# title on the colour of its own field, which fills the rest.
+execute_process(COMMAND "${CONVERT}" "${TITLE}" -format "%[pixel:p{0,0}]" info:
+    OUTPUT_VARIABLE field COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND "${CONVERT}" "${TITLE}" -resize 164x164 -background "${field}" -gravity center
+    -extent 164x314 BMP3:${WORK}/welcome.bmp COMMAND_ERROR_IS_FATAL ANY)
 
 # Warnings are errors: a string missing in one language would otherwise show English.
 execute_process(COMMAND "${MAKENSIS}" -INPUTCHARSET UTF8 -V2 -WX "-DGENERATED=${WORK}" "${SCRIPT}"
