@@ -78,11 +78,11 @@ VIFileVersion "${VERSION_QUAD}"
 !insertmacro VERSION_STRINGS ${LANG_ENGLISH} "${PRODUCT_NAME} ${VERSION_TEXT} Setup"
 !insertmacro VERSION_STRINGS ${LANG_JAPANESE} "${PRODUCT_NAME} ${VERSION_TEXT} セットアップ"
 
-; Nothing in $INSTDIR is replaced or removed while Morvelle runs from there:
-; Windows keeps a running program's file open against writing, so the program
-; runs while its file cannot be opened for writing. Interactively the user is
-; asked to close it (Retry/Cancel); a silent run waits a while, then aborts
-; with status 2 before it has touched anything.
+; Nothing in $INSTDIR is replaced or removed while Morvelle runs from there.
+; Windows keeps a running program's file from being opened for writing, so
+; while morvelle.exe cannot be, it runs. Interactively the user is asked to
+; close it (Retry/Cancel); a silent run waits a while, then aborts with
+; status 2 before it has touched anything.
 !macro WAIT_FOR_PROGRAM_TO_CLOSE prefix
 Function ${prefix}WaitForProgramToClose
     StrCpy $1 0

@@ -125,8 +125,10 @@ EOF
     fi
 }
 
-# install [STATUS]: runs the setup program silently; it ends with STATUS (0 unless said).
-install() {
+no_morvelle_window() { [ -z "$(morvelle_windows)" ]; }
+
+# silent_install [STATUS]: runs the setup program silently; it ends with STATUS (0 unless said).
+silent_install() {
     local status=0
     timeout "$bound" wine "$setup" /S >"$work/setup.log" 2>&1 || status=$?
     [ "$status" -eq "${1:-0}" ] || fail "the silent install ended with status $status, expected ${1:-0}: $(head -c 300 "$work/setup.log")"
@@ -147,7 +149,7 @@ touch "$work/before-install"
 sleep 1 # a whole second between the mark and anything the install writes
 
 note "a silent install"
-install
+silent_install
 installed_as_deployed
 check_shortcut
 check_entry
@@ -159,9 +161,8 @@ outside=$(find "$WINEPREFIX/drive_c" -newer "$work/before-install" -not -path "$
 note "the shortcut starts the program; its clover window shows"
 start_display 1024x768
 xdotool mousemove 0 0
-wine start /wait "$shortcut_windows" >"$work/first.log" 2>&1 &
-first=$!
-started+=("$first")
+# start opens the shortcut as Explorer does, and returns.
+wine start "$shortcut_windows" >"$work/start.log" 2>&1 || fail "start could not open the shortcut: $(head -c 300 "$work/start.log")"
 wait_until "the clover window" one_window_of 305x278 ""
 main=$window
 wait_until "the clover window's first frame" drawn "$main" "$light_blue"
@@ -169,14 +170,13 @@ check_clover_window "$main"
 
 note "a second start while the first runs ends at once, status 0"
 status=0
-timeout "$bound" wine start /wait "$shortcut_windows" >"$work/second.log" 2>&1 || status=$?
+timeout "$bound" wine "$install_folder/morvelle.exe" >"$work/second.log" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the second start ended with status $status"
-gone "$first" && fail "the first instance ended when a second started"
 [ "$(morvelle_windows)" = "$main" ] || fail "the second start changed the windows: $(morvelle_windows | tr '\n' ' ')"
 
 note "while it runs, a silent install fails and leaves the files as they are"
 before=$(snapshot)
-install 2
+silent_install 2
 [ "$(snapshot)" = "$before" ] || fail "the install changed the files of the running program: $(diff <(echo "$before") <(snapshot) | head -n 10)"
 
 note "while it runs, a silent uninstall fails and removes nothing"
@@ -194,15 +194,15 @@ xdotool windowactivate --sync "$main"
 xdotool key space
 wait_until "the result window" one_window_of 306x280 "$main"
 xdotool key Return
-wait_until "the program to end" gone "$first"
-status=0
-wait "$first" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+wait_until "the program's windows to close" no_morvelle_window
+# It ran from the shortcut, not as a child of this script: it has ended when
+# the prefix's Wine server, which ends with its last program, has.
+timeout "$bound" wineserver -w || fail "the program did not end"
 
 note "an install over the install puts back what it installed"
 printf 'damaged' >>"$install_folder/morvelle.exe"
 rm -f "$install_folder/fonts/README"
-install
+silent_install
 installed_as_deployed
 check_shortcut
 check_entry
