@@ -12,13 +12,14 @@
 #  - the uninstall entry's QuietUninstallString leaves nothing of it, in
 #    either hive, and leaves what else is in the folder's parent.
 #
-# usage: installer_e2e.sh SETUP DEPLOYED ASSETS SHOTS NAME VERSION_TEXT PUBLISHER APP_ID
-#   DEPLOYED: the distributable folder the setup program should install.
+# usage: installer_e2e.sh SETUP PAYLOAD DEPLOYED ASSETS SHOTS NAME VERSION_TEXT PUBLISHER APP_ID
+#   PAYLOAD: the folder the setup program was made from; DEPLOYED: the
+#   distributable folder as `cmake --install` makes it.
 #   WINEPREFIX (made by make_prefix.sh), WINEDEBUG and WINEDLLOVERRIDES come
 #   from the environment.
 set -euo pipefail
 
-setup=$1 deployed=$2 assets=$3 shots=$4 name=$5 version_text=$6 publisher=$7 app_id=$8
+setup=$1 payload=$2 deployed=$3 assets=$4 shots=$5 name=$6 version_text=$7 publisher=$8 app_id=$9
 test_case=installer
 bound=120 # seconds: Wine starts slowly on a loaded machine
 
@@ -50,7 +51,8 @@ trap cleanup EXIT
 # The profile's folders as Windows names them, and where they are here.
 { read -r local_app_data; read -r app_data; read -r profile; } < <(
     wine cmd /c 'echo %LOCALAPPDATA%&echo %APPDATA%&echo %USERPROFILE%' | tr -d '\r')
-unix_path() { winepath -u "$1" 2>/dev/null; }
+# As find names them: through drive_c, not the dosdevices link to it.
+unix_path() { readlink -m "$(winepath -u "$1" 2>/dev/null)"; }
 install_folder_windows="$local_app_data\\Programs\\$name"
 program_windows="$install_folder_windows\\morvelle.exe"
 install_folder=$(unix_path "$install_folder_windows")
@@ -78,10 +80,14 @@ snapshot() {
 
 file_bytes() { find "$1" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}'; }
 
-# installed_as_deployed: the install folder holds the distributable folder, byte for byte, and the uninstaller.
+# installed_as_deployed: the install folder holds the files of the distributable
+# folder, byte for byte those the setup program carries (strip stamps each
+# install's DLLs with its time), and the uninstaller.
 installed_as_deployed() {
-    diff -r --exclude=uninstall.exe "$deployed" "$install_folder" >"$work/diff" ||
-        fail "the install folder is not the distributable folder: $(head -c 600 "$work/diff")"
+    diff <(cd "$deployed" && find . | sort) <(cd "$install_folder" && find . ! -name uninstall.exe | sort) >"$work/diff" ||
+        fail "the install folder does not hold the distributable folder's files: $(head -c 600 "$work/diff")"
+    diff -r --exclude=uninstall.exe "$payload" "$install_folder" >"$work/diff" ||
+        fail "the installed files are not those the setup program carries: $(head -c 600 "$work/diff")"
     [ -f "$install_folder/uninstall.exe" ] || fail "no uninstall.exe in $install_folder"
 }
 
