@@ -133,6 +133,19 @@ EOF
 
 no_morvelle_window() { [ -z "$(morvelle_windows)" ]; }
 
+# beside: the user's things beside the install folder: names, sizes, change times, contents.
+beside() {
+    local file
+    for file in sibling.txt Other Other/kept.txt; do
+        if [ ! -e "$parent/$file" ]; then
+            echo "$file is gone"
+            continue
+        fi
+        stat -c '%n %s %z' "$parent/$file"
+        if [ -f "$parent/$file" ]; then md5sum <"$parent/$file"; fi
+    done
+}
+
 # silent_install [STATUS]: runs the setup program silently; it ends with STATUS (0 unless said).
 silent_install() {
     local status=0
@@ -149,7 +162,7 @@ parent=$(dirname "$install_folder")
 mkdir -p "$parent/Other"
 echo "not Morvelle's" >"$parent/sibling.txt"
 echo "not Morvelle's either" >"$parent/Other/kept.txt"
-sibling_before=$(cd "$parent" && find sibling.txt Other -printf '%p %s %C@\n' && md5sum sibling.txt Other/kept.txt)
+sibling_before=$(beside)
 registry_saved
 touch "$work/before-install"
 sleep 1 # a whole second between the mark and anything the install writes
@@ -227,9 +240,6 @@ registry_saved
 for hive in user.reg system.reg; do
     [ -z "$(hive_mentions $hive)" ] || fail "$hive still names the program: $(hive_mentions $hive)"
 done
-sibling_after=$(cd "$parent" && find sibling.txt Other -printf '%p %s %C@\n' && md5sum sibling.txt Other/kept.txt)
-[ "$sibling_after" = "$sibling_before" ] || fail "the uninstall touched the folder's other content:
-$sibling_before
-now
-$sibling_after"
+[ "$(beside)" = "$sibling_before" ] || fail "the uninstall touched what else is beside the install folder:
+$(diff <(echo "$sibling_before") <(beside))"
 note "passed"
