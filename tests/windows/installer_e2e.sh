@@ -20,7 +20,7 @@
 set -euo pipefail
 
 setup=$1 payload=$2 deployed=$3 assets=$4 shots=$5 name=$6 version_text=$7 publisher=$8 app_id=$9
-test_case=installer
+test_case=installer-e2e
 bound=120 # seconds: Wine starts slowly on a loaded machine
 
 work=$(mktemp -d)
