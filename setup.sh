@@ -26,8 +26,10 @@ test_packages=(xvfb xauth openbox xdotool x11-utils libxcb1-dev imagemagick west
                gir1.2-gdkpixbuf-2.0 orca locales espeak-ng)
 
 # For Windows: MinGW-w64, Debian's Qt source (dpkg-dev unpacks it) with the
-# Wintab headers from Wine's development files, and Wine to run the tests in.
-windows_packages=(dpkg-dev g++-mingw-w64-x86-64-posix libwine-dev wine wine64)
+# Wintab headers from Wine's development files, NSIS for the setup program,
+# Wine to run the tests in, and the locale sources the setup program's
+# language test compiles its Japanese, English and German systems from.
+windows_packages=(dpkg-dev g++-mingw-w64-x86-64-posix libwine-dev nsis wine wine64 locales)
 
 install_packages() {
     local missing=() package
@@ -69,10 +71,11 @@ windows)
     # Qt for Windows, built once from source into a cache outside the tree.
     MORVELLE_WINDOWS_QT=$(tools/windows/build-qt.sh)
     export MORVELLE_WINDOWS_QT
+    # The build makes the setup program too, which the tests install.
     build windows
     ctest --preset windows
-    # The distributable zip, beside the build.
-    (cd build-windows && cpack -G ZIP >/dev/null && ls "$PWD"/Morvelle-*.zip)
+    # The distributable zip, beside the build and the setup program.
+    (cd build-windows && cpack -G ZIP >/dev/null && ls "$PWD"/Morvelle-*.zip "$PWD"/Morvelle-*-setup-x64.exe)
     ;;
 *)
     echo "usage: $0 run|test|windows" >&2

@@ -25,6 +25,8 @@ source "$e2e/processes.sh"
 source "$e2e/display.sh"
 # shellcheck source=../e2e/screen.sh
 source "$e2e/screen.sh"
+# shellcheck source=wine_windows.sh
+source "$(dirname "$(readlink -f "$0")")/wine_windows.sh"
 
 cleanup() {
     local status=$?
@@ -35,29 +37,6 @@ cleanup() {
     exit "$status"
 }
 trap cleanup EXIT
-
-# The program's windows are all named Morvelle; Wine names them for X as Windows does.
-morvelle_windows() { xdotool search --onlyvisible --name '^Morvelle$' 2>/dev/null || true; }
-
-# one_window_of SIZE OLD: exactly one Morvelle window shows, it is not OLD, and
-# its client area is SIZE; its id goes to $window.
-one_window_of() {
-    local list w h
-    list=$(morvelle_windows)
-    [ -n "$list" ] && [ "$(wc -l <<<"$list")" -eq 1 ] && [ "$list" != "$2" ] || return 1
-    read -r _ _ w h < <(geometry "$list")
-    [ "${w}x$h" = "$1" ] || return 1
-    window=$list
-}
-
-# drawn WINDOW COLOUR: the window's top-left corner shows the colour: its first
-# frame is up (Wine maps a window before it is drawn).
-drawn() {
-    local x y w h
-    read -r x y w h < <(geometry "$1")
-    import -window root -crop "5x5+$((x + 1))+$((y + 1))" +repage "$work/corner.png"
-    awk "BEGIN {exit !($(share "$work/corner.png" 5x5+0+0 "$2" 0.06) > 0.9)}"
-}
 
 start_display 1024x768
 # Nothing is hovered when the windows appear.

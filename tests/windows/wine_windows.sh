@@ -1,0 +1,25 @@
+# Morvelle's windows under Wine on the virtual X server, shared by the Wine
+# end-to-end scripts; sourced after processes.sh, display.sh and screen.sh.
+
+# The program's windows are all named Morvelle; Wine names them for X as Windows does.
+morvelle_windows() { xdotool search --onlyvisible --name '^Morvelle$' 2>/dev/null || true; }
+
+# one_window_of SIZE OLD: exactly one Morvelle window shows, it is not OLD, and
+# its client area is SIZE; its id goes to $window.
+one_window_of() {
+    local list w h
+    list=$(morvelle_windows)
+    [ -n "$list" ] && [ "$(wc -l <<<"$list")" -eq 1 ] && [ "$list" != "$2" ] || return 1
+    read -r _ _ w h < <(geometry "$list")
+    [ "${w}x$h" = "$1" ] || return 1
+    window=$list
+}
+
+# drawn WINDOW COLOUR: the window's top-left corner shows the colour: its first
+# frame is up (Wine maps a window before it is drawn).
+drawn() {
+    local x y w h
+    read -r x y w h < <(geometry "$1")
+    import -window root -crop "5x5+$((x + 1))+$((y + 1))" +repage "$work/corner.png"
+    awk "BEGIN {exit !($(share "$work/corner.png" 5x5+0+0 "$2" 0.06) > 0.9)}"
+}
