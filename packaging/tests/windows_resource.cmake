@@ -14,20 +14,8 @@ file(MAKE_DIRECTORY "${WORK}")
 run(output "${WINDRES}" "--preprocessor=${CPP}" --input-format=rc --output-format=res
     --input "${RC}" --output "${WORK}/morvelle.res")
 file(READ "${WORK}/morvelle.res" res HEX)
+include(${CMAKE_CURRENT_LIST_DIR}/resource_reading.cmake)
 
-find_program(ICONV iconv)
-require_tool(ICONV libc-bin)
-# Hex of the text in UTF-16LE, as the resource stores strings.
-function(utf16le_hex variable text)
-    file(WRITE "${WORK}/text" "${text}")
-    execute_process(COMMAND "${ICONV}" -f UTF-8 -t UTF-16LE
-        INPUT_FILE "${WORK}/text" OUTPUT_FILE "${WORK}/text.utf16" RESULT_VARIABLE result)
-    if(NOT result EQUAL 0)
-        fail("iconv failed on ${text}")
-    endif()
-    file(READ "${WORK}/text.utf16" hex HEX)
-    set(${variable} "${hex}" PARENT_SCOPE)
-endfunction()
 
 # "Key", NUL, padding, "value", NUL: each pair as the string table stores it.
 foreach(pair IN ITEMS "ProductName=${PRODUCT_NAME}" "FileDescription=${DESCRIPTION}"
@@ -52,18 +40,6 @@ if(NOT res MATCHES "bd04effe0000010000000100000000000000010000000000")
     fail("the fixed file version is not 1,0,0,0")
 endif()
 # The icon: the image of morvelle.ico is in the resource as it is in the file.
-# Little-endian 32-bit number at byte offset of the hex dump.
-function(le32 variable hex offset)
-    math(EXPR at "${offset} * 2")
-    set(value "")
-    foreach(i 3 2 1 0)
-        math(EXPR byte_at "${at} + ${i} * 2")
-        string(SUBSTRING "${hex}" ${byte_at} 2 byte)
-        string(APPEND value "${byte}")
-    endforeach()
-    math(EXPR value "0x${value}")
-    set(${variable} ${value} PARENT_SCOPE)
-endfunction()
 file(READ "${ICO}" ico HEX)
 le32(image_size "${ico}" 14) # first directory entry: bytes in the image,
 le32(image_offset "${ico}" 18) # and where they start

@@ -21,32 +21,8 @@ set -euo pipefail
 
 setup=$1 payload=$2 deployed=$3 assets=$4 shots=$5 name=$6 version_text=$7 publisher=$8 app_id=$9
 test_case=installer-e2e
-bound=120 # seconds: Wine starts slowly on a loaded machine
-
-work=$(mktemp -d)
-started=()
-shot_number=0
-mkdir -p "$shots"
-rm -f "$shots/$test_case"-*.png
-
-here="$(dirname "$(readlink -f "$0")")"
-# shellcheck source=../e2e/processes.sh
-source "$here/../e2e/processes.sh"
-# shellcheck source=../e2e/display.sh
-source "$here/../e2e/display.sh"
-# shellcheck source=../e2e/screen.sh
-source "$here/../e2e/screen.sh"
-# shellcheck source=wine_windows.sh
-source "$here/wine_windows.sh"
-
-cleanup() {
-    local status=$?
-    end_started
-    wineserver -k 2>/dev/null || true
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT
+# shellcheck source=wine_run.sh
+source "$(dirname "$(readlink -f "$0")")/wine_run.sh"
 
 # The profile's folders as Windows names them, and where they are here.
 { read -r local_app_data; read -r app_data; read -r profile; } < <(
@@ -94,7 +70,7 @@ installed_as_deployed() {
 check_shortcut() {
     [ -f "$shortcut" ] || fail "no shortcut $shortcut_windows"
     local fields expected
-    fields=$("$here/shortcut_fields.py" "$shortcut")
+    fields=$("$windows_tests/shortcut_fields.py" "$shortcut")
     for expected in "target=$program_windows" "working_dir=$install_folder_windows" \
         "icon=$program_windows,0"; do
         grep -q -x -F "$expected" <<<"$fields" || fail "the shortcut lacks $expected; it has: $fields"
@@ -182,16 +158,10 @@ start_display 1024x768
 xdotool mousemove 0 0
 # start opens the shortcut as Explorer does, and returns.
 wine start "$shortcut_windows" >"$work/start.log" 2>&1 || fail "start could not open the shortcut: $(head -c 300 "$work/start.log")"
-wait_until "the clover window" one_window_of 305x278 ""
-main=$window
-wait_until "the clover window's first frame" drawn "$main" "$light_blue"
-check_clover_window "$main"
+clover_window_after ""
 
 note "a second start while the first runs ends at once, status 0"
-status=0
-timeout "$bound" wine "$install_folder/morvelle.exe" >"$work/second.log" 2>&1 || status=$?
-[ "$status" -eq 0 ] || fail "the second start ended with status $status"
-[ "$(morvelle_windows)" = "$main" ] || fail "the second start changed the windows: $(morvelle_windows | tr '\n' ' ')"
+second_start_ends_at_once "$install_folder/morvelle.exe"
 
 note "while it runs, a silent install fails and leaves the files as they are"
 before=$(snapshot)

@@ -11,30 +11,8 @@ set -euo pipefail
 
 setup=$1 shots=$2 name=$3 version_text=$4
 test_case=installer-language
-bound=120 # seconds: Wine starts slowly on a loaded machine
-
-work=$(mktemp -d)
-started=()
-shot_number=0
-mkdir -p "$shots"
-rm -f "$shots/$test_case"-*.png
-
-here="$(dirname "$(readlink -f "$0")")"
-# shellcheck source=../e2e/processes.sh
-source "$here/../e2e/processes.sh"
-# shellcheck source=../e2e/display.sh
-source "$here/../e2e/display.sh"
-# shellcheck source=../e2e/screen.sh
-source "$here/../e2e/screen.sh"
-
-cleanup() {
-    local status=$?
-    end_started
-    wineserver -k 2>/dev/null || true
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT
+# shellcheck source=wine_run.sh
+source "$(dirname "$(readlink -f "$0")")/wine_run.sh"
 
 # The system's language, and the caption of the setup program's window in it.
 cases="ja_JP.UTF-8 $name $version_text セットアップ

@@ -8,25 +8,13 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/tests/common.cmake)
 require_tool(WINDRES binutils-mingw-w64-x86-64)
-find_program(ICONV iconv)
-require_tool(ICONV libc-bin)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 run(output "${WINDRES}" --input-format=coff --output-format=res --input "${SETUP}" --output "${WORK}/setup.res")
 file(READ "${WORK}/setup.res" res HEX)
+include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/tests/resource_reading.cmake)
 
-# Hex of the text in UTF-16LE, as resources store strings.
-function(utf16le_hex variable text)
-    file(WRITE "${WORK}/text" "${text}")
-    execute_process(COMMAND "${ICONV}" -f UTF-8 -t UTF-16LE
-        INPUT_FILE "${WORK}/text" OUTPUT_FILE "${WORK}/text.utf16" RESULT_VARIABLE result)
-    if(NOT result EQUAL 0)
-        fail("iconv failed on ${text}")
-    endif()
-    file(READ "${WORK}/text.utf16" hex HEX)
-    set(${variable} "${hex}" PARENT_SCOPE)
-endfunction()
 
 # Each StringFileInfo, up to the VarFileInfo after it.
 utf16le_hex(string_info "StringFileInfo")
@@ -106,19 +94,8 @@ endif()
 # The icon: the image of the program's .ico is in the resources as it is in the
 # file, and a group icon (RT_GROUP_ICON) names it.
 file(READ "${ICO}" ico HEX)
-function(le32_at variable hex offset)
-    math(EXPR at "${offset} * 2")
-    set(value "")
-    foreach(i 3 2 1 0)
-        math(EXPR byte_at "${at} + ${i} * 2")
-        string(SUBSTRING "${hex}" ${byte_at} 2 byte)
-        string(APPEND value "${byte}")
-    endforeach()
-    math(EXPR value "0x${value}")
-    set(${variable} ${value} PARENT_SCOPE)
-endfunction()
-le32_at(image_size "${ico}" 14)
-le32_at(image_offset "${ico}" 18)
+le32(image_size "${ico}" 14)
+le32(image_offset "${ico}" 18)
 math(EXPR hex_offset "${image_offset} * 2")
 math(EXPR hex_size "${image_size} * 2")
 string(SUBSTRING "${ico}" ${hex_offset} ${hex_size} image)

@@ -23,3 +23,21 @@ drawn() {
     import -window root -crop "5x5+$((x + 1))+$((y + 1))" +repage "$work/corner.png"
     awk "BEGIN {exit !($(share "$work/corner.png" 5x5+0+0 "$2" 0.06) > 0.9)}"
 }
+
+# clover_window_after OLD: waits for the clover window, in place of OLD, to be
+# drawn, and checks it; its id goes to $main.
+clover_window_after() {
+    wait_until "the clover window" one_window_of 305x278 "$1"
+    main=$window
+    wait_until "the clover window's first frame" drawn "$main" '#A7CAF0'
+    check_clover_window "$main"
+}
+
+# second_start_ends_at_once EXE: a second start while the program runs ends at
+# once with status 0 and leaves the clover window ($main) as it is.
+second_start_ends_at_once() {
+    local status=0
+    timeout "$bound" wine "$1" >"$work/second.log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] || fail "the second start ended with status $status"
+    [ "$(morvelle_windows)" = "$main" ] || fail "the second start changed the windows: $(morvelle_windows | tr '\n' ' ')"
+}
