@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
     runtime::DisplayOpening opening(commandLine);
     QApplication application(argc, argv); // with no display to open: one line, status 1
     opening.opened();
-    runtime::chooseLanguage(); // now for tr() too
+    runtime::installChosenLanguage(); // now for tr() too
     // Lets a Wayland compositor match the windows to the desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(MORVELLE_APP_ID));
 

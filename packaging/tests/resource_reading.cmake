@@ -29,3 +29,17 @@ function(le32 variable hex offset)
     math(EXPR value "0x${value}")
     set(${variable} ${value} PARENT_SCOPE)
 endfunction()
+
+# Fails unless `hex` holds each "Key=value" pair as a version block's string
+# table stores it: "Key", NUL, padding, "value", NUL; `what` names the table.
+function(expect_version_strings hex what)
+    foreach(pair IN LISTS ARGN)
+        string(REGEX MATCH "^[^=]+" key "${pair}")
+        string(REGEX REPLACE "^[^=]+=" "" value "${pair}")
+        utf16le_hex(key_hex "${key}")
+        utf16le_hex(value_hex "${value}")
+        if(NOT hex MATCHES "${key_hex}0000(0000)?${value_hex}0000")
+            fail("${what} lacks ${key} = ${value}")
+        endif()
+    endforeach()
+endfunction()

@@ -16,18 +16,9 @@ run(output "${WINDRES}" "--preprocessor=${CPP}" --input-format=rc --output-forma
 file(READ "${WORK}/morvelle.res" res HEX)
 include(${CMAKE_CURRENT_LIST_DIR}/resource_reading.cmake)
 
-
-# "Key", NUL, padding, "value", NUL: each pair as the string table stores it.
-foreach(pair IN ITEMS "ProductName=${PRODUCT_NAME}" "FileDescription=${DESCRIPTION}"
-        "Comments=${COMMENT}" "FileVersion=${VERSION_TEXT}" "ProductVersion=${VERSION_TEXT}")
-    string(REGEX MATCH "^[^=]+" key "${pair}")
-    string(REGEX REPLACE "^[^=]+=" "" value "${pair}")
-    utf16le_hex(key_hex "${key}")
-    utf16le_hex(value_hex "${value}")
-    if(NOT res MATCHES "${key_hex}0000(0000)?${value_hex}0000")
-        fail("the resource lacks ${key} = ${value}")
-    endif()
-endforeach()
+expect_version_strings("${res}" "the resource"
+    "ProductName=${PRODUCT_NAME}" "FileDescription=${DESCRIPTION}" "Comments=${COMMENT}"
+    "FileVersion=${VERSION_TEXT}" "ProductVersion=${VERSION_TEXT}")
 
 # Block "041104B0" and the translation 0x0411, 1200 (0x04B0).
 utf16le_hex(block_hex "041104B0")

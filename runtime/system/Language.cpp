@@ -24,6 +24,12 @@ void chooseLanguage(const QLocale &locale)
     if (!chosen.load(locale, QStringLiteral("morvelle"), QStringLiteral("_"), QStringLiteral(":/i18n"))
         && !chosen.load(QStringLiteral(":/i18n/morvelle_en.qm")))
         qWarning("no translation built in");
+    installChosenLanguage();
+}
+
+void installChosenLanguage()
+{
+    QTranslator &chosen = translator();
     if (QCoreApplication::instance() && !s_inApplication) {
         s_inApplication = QCoreApplication::installTranslator(&chosen);
         // Gone with the application; a later one takes it in again.

@@ -10,9 +10,13 @@ namespace runtime {
 // answers): the translation for the locale, compiled in, or English where
 // none matches. The windows themselves are Japanese in every language.
 //
-// Chosen first thing in main, before the command line is read; taken into
-// the application (for tr()) once it exists. Choosing again replaces it.
+// Chosen first thing in main, before the command line is read, and taken
+// into the application (for tr()) once it exists; choosing again replaces it.
 void chooseLanguage(const QLocale &locale = QLocale());
+
+// Takes the chosen language into the application, which did not exist yet
+// when it was chosen.
+void installChosenLanguage();
 
 // A text in the chosen language, whether or not the application exists yet.
 QString translated(const char *context, const char *sourceText);

@@ -52,18 +52,9 @@ foreach(case IN ITEMS "0409=${PRODUCT_NAME} ${VERSION_TEXT} Setup" "0411=${PRODU
     if(NOT table)
         fail("no version strings for language ${language}")
     endif()
-    # "Key", NUL, padding, "value", NUL: each pair as the string table stores it.
-    foreach(pair IN ITEMS "ProductName=${PRODUCT_NAME}" "CompanyName=${PUBLISHER}"
-            "FileDescription=${setup_description}" "FileVersion=${VERSION_TEXT}"
-            "ProductVersion=${VERSION_TEXT}" "Comments=${DESCRIPTION}")
-        string(REGEX MATCH "^[^=]+" key "${pair}")
-        string(REGEX REPLACE "^[^=]+=" "" value "${pair}")
-        utf16le_hex(key_hex "${key}")
-        utf16le_hex(value_hex "${value}")
-        if(NOT table MATCHES "${key_hex}0000(0000)?${value_hex}0000")
-            fail("the version strings for ${language} lack ${key} = ${value}")
-        endif()
-    endforeach()
+    expect_version_strings("${table}" "the version strings for ${language}"
+        "ProductName=${PRODUCT_NAME}" "CompanyName=${PUBLISHER}" "FileDescription=${setup_description}"
+        "FileVersion=${VERSION_TEXT}" "ProductVersion=${VERSION_TEXT}" "Comments=${DESCRIPTION}")
 endforeach()
 
 # VS_FIXEDFILEINFO: signature 0xFEEF04BD, struct version 1.0, then the file and
