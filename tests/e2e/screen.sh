@@ -29,6 +29,15 @@ frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d
 
 # --- Pictures --------------------------------------------------------------
 
+# drawn WINDOW COLOUR: the window's top-left corner shows the colour: its first
+# frame is up (a window is mapped before it is drawn).
+drawn() {
+    local x y w h
+    read -r x y w h < <(geometry "$1")
+    import -window root -crop "5x5+$((x + 1))+$((y + 1))" +repage "$work/corner.png"
+    awk "BEGIN {exit !($(share "$work/corner.png" 5x5+0+0 "$2" 0.06) > 0.9)}"
+}
+
 # shot NAME: the whole screen as a person sees it; prints the file.
 shot() {
     shot_number=$((shot_number + 1))

@@ -203,12 +203,15 @@ close)
         note "closing the $target window"
         if [ "$target" = title ]; then
             # It must come before the title's own second is up, so it goes as soon as
-            # the window exists; on a busy machine that may still be too late, and
-            # the try is repeated. A close that is ignored fails every time.
+            # the title is on the screen, as a person or a task bar sends it; on a
+            # busy machine that may still be too late, and the try is repeated. A
+            # close that is ignored fails every time. (Sent before the first frame,
+            # while the window is only being mapped, Qt may drop it unseen.)
             closed=""
             for attempt in 1 2 3 4 5; do
                 start_morvelle
                 wait_until "the title window to be made" title_made "$pid"
+                wait_until "the title's first frame" drawn "$window" '#A7CAF0'
                 "$xclient" delete "$window"
                 title=$window
                 ended_or_moved_on() { gone "$pid" || have_one_new_window "$pid" "$title"; }

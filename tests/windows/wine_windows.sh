@@ -15,15 +15,6 @@ one_window_of() {
     window=$list
 }
 
-# drawn WINDOW COLOUR: the window's top-left corner shows the colour: its first
-# frame is up (Wine maps a window before it is drawn).
-drawn() {
-    local x y w h
-    read -r x y w h < <(geometry "$1")
-    import -window root -crop "5x5+$((x + 1))+$((y + 1))" +repage "$work/corner.png"
-    awk "BEGIN {exit !($(share "$work/corner.png" 5x5+0+0 "$2" 0.06) > 0.9)}"
-}
-
 # clover_window_after OLD: waits for the clover window, in place of OLD, to be
 # drawn, and checks it; its id goes to $main.
 clover_window_after() {
