@@ -7,14 +7,16 @@ set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 
 # To build and run; the program's own font is cut from fonts-ipafont-gothic with
-# fonttools; its translations are compiled with Qt Linguist's tools.
-build_packages=(cmake ninja-build g++ qt6-base-dev qt6-wayland fonts-ipafont-gothic fonttools
-                qt6-tools-dev qt6-l10n-tools)
+# fonttools; its translations are compiled with Qt Linguist's tools; it asks a
+# Wayland compositor about frames through libwayland-client.
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland libwayland-dev fonts-ipafont-gothic
+                fonttools qt6-tools-dev qt6-l10n-tools)
 # To test: a virtual X server with a window manager driven from outside, a
 # headless Wayland compositor, picture sampling, and the packaging checkers;
 # for the desktops the program meets: the X resource tool for the display
 # scale, and another Japanese font and a font without Japanese to set it in;
-# a desktop's accessibility stack (a D-Bus session, the desktop settings kept
+# GNOME's compositor (mutter, with Xwayland) and one that draws frames itself
+# (sway); a desktop's accessibility stack (a D-Bus session, the desktop settings kept
 # by dconf, the AT-SPI bus) read as a screen reader does, through libatspi,
 # the screen reader Orca itself, the locales it speaks in, and the voice of a
 # stock Debian desktop, espeak-ng.
@@ -23,7 +25,7 @@ test_packages=(xvfb xauth openbox xdotool x11-utils libxcb1-dev imagemagick west
                x11-xserver-utils fonts-noto-cjk fonts-dejavu-core
                dbus-daemon dbus-bin libglib2.0-bin dconf-service dconf-gsettings-backend
                gsettings-desktop-schemas at-spi2-core python3 python3-gi gir1.2-atspi-2.0
-               gir1.2-gdkpixbuf-2.0 orca locales espeak-ng)
+               gir1.2-gdkpixbuf-2.0 orca locales espeak-ng mutter xwayland sway)
 
 # For Windows: MinGW-w64, Debian's Qt source (dpkg-dev unpacks it) with the
 # Wintab headers from Wine's development files, NSIS for the setup program,

@@ -4,12 +4,29 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <wayland-client.h>
+
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
-// - Wayland: the windows draw into shared memory, so Qt need not load the EGL
-//   client-buffer integration (Mesa and its compiler, tens of megabytes, and
-//   most of the time to the first frame).
+// - Wayland: every window needs a frame (title bar, caption, close, minimise
+//   and maximise), and who draws it depends on the compositor.
+//   * It draws frames itself (KDE Plasma, sway: it offers xdg-decoration):
+//     Qt asks it to. The windows draw into shared memory, so Qt need not load
+//     its EGL client-buffer integration (Mesa and its compiler, tens of
+//     megabytes, and most of the time to the first frame).
+//   * It leaves frames to its clients (GNOME's mutter, weston) and the session
+//     has Xwayland: the windows go through X11. The compositor frames X11
+//     windows as it frames everything else, in the desktop's own look, at
+//     X11's memory (Qt 6.4 draws a frame of its own only once the EGL
+//     integration is loaded, two and a half times the memory). What X11 gives
+//     up there: sharpness at a fractional scale, where the compositor scales
+//     X11 windows up; at 100 % and 200 % they are as sharp as on Wayland.
+//     Screen readers and input methods work on both.
+//   * No Xwayland, or the user asked for Wayland: Qt loads its integration
+//     and draws the frame itself.
+//   The user's own QT_QPA_PLATFORM, -platform and QT_WAYLAND_* settings win.
 // - No session bus: Qt's D-Bus would start one through autolaunch (dbus-launch)
 //   and leave it behind; a desktop that runs a screen reader has a bus, so
 //   without one there is nothing to connect to.
@@ -44,14 +61,74 @@ bool hasRuntimeBus()
         && info.st_uid == ::geteuid();
 }
 
+// Qt's own rule for trying Wayland first, unless the user named a platform.
+bool qtWouldTryWayland()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        return platform.startsWith("wayland");
+    return qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+}
+
+enum class Compositor { Unreachable, DrawsFrames, LeavesFrames };
+
+// Asks the compositor Qt would connect to whether it offers to draw frames:
+// one round trip, before Qt connects.
+Compositor askCompositor()
+{
+    wl_display *display = wl_display_connect(nullptr);
+    if (!display)
+        return Compositor::Unreachable;
+    bool drawsFrames = false;
+    static const wl_registry_listener listener = {
+        [](void *data, wl_registry *, uint32_t, const char *interface, uint32_t) {
+            if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
+                *static_cast<bool *>(data) = true;
+        },
+        [](void *, wl_registry *, uint32_t) {},
+    };
+    wl_registry *registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &listener, &drawsFrames);
+    const bool answered = wl_display_roundtrip(display) >= 0;
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    if (!answered)
+        return Compositor::Unreachable;
+    return drawsFrames ? Compositor::DrawsFrames : Compositor::LeavesFrames;
+}
+
+void leaveOutBufferIntegration()
+{
+    if (qEnvironmentVariableIsSet(bufferIntegration))
+        return;
+    qputenv(bufferIntegration, "none");
+    s_nextHandler = qInstallMessageHandler(dropBufferIntegrationNotice);
+}
+
+void chooseFramedWindows()
+{
+    if (!qtWouldTryWayland())
+        return;
+    switch (askCompositor()) {
+    case Compositor::Unreachable: // Qt goes on to X11, or says there is no display
+        return;
+    case Compositor::DrawsFrames:
+        leaveOutBufferIntegration();
+        return;
+    case Compositor::LeavesFrames:
+        if (qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") != 0)
+            leaveOutBufferIntegration(); // the user wants no frame: nothing to load for one
+        else if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "xcb;wayland"); // Wayland, framed by Qt, if Xwayland fails
+        return;
+    }
+}
+
 } // namespace
 
 void choosePlatformDefaults()
 {
-    if (!qEnvironmentVariableIsSet(bufferIntegration)) {
-        qputenv(bufferIntegration, "none");
-        s_nextHandler = qInstallMessageHandler(dropBufferIntegrationNotice);
-    }
+    chooseFramedWindows();
     // An address of a kind libdbus does not know fails at once, where an unset
     // one would autolaunch a bus.
     if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") && !hasRuntimeBus())

@@ -1,29 +1,33 @@
 #!/usr/bin/env bash
 # The built program on the desktops people have: light and dark themes, display
 # scales from 100 % to 300 %, whatever Japanese font is installed (or none),
-# small screens. Each environment is a virtual X server with openbox; the
-# program is driven from outside, and every window is checked on a screenshot
-# as a person would look at it: inside the screen, every text readable against
-# what lies behind it and whole inside its control, pictures smooth when scaled.
+# small screens, GNOME. Each environment is a virtual X server with openbox, or
+# GNOME's compositor mutter (headless) with Xwayland as a GNOME Wayland login
+# has it; the program is driven from outside, and every window is checked on a
+# screenshot as a person would look at it, frame included: inside the screen,
+# every text readable against what lies behind it and whole inside its
+# control, pictures smooth when scaled.
 #
 # usage: desktops_e2e.sh list
 #        desktops_e2e.sh ENVIRONMENT MORVELLE XCLIENT ASSETS SHOTS
 set -euo pipefail
 
-# name        | theme | Xft.dpi | QT_SCALE_FACTOR | fonts | screen
+# name        | theme | Xft.dpi | QT_SCALE_FACTOR | fonts  | screen    | desktop
 environments='
-light-100     | light | 96      | -   | system | 1024x768
-dark-100      | dark  | 96      | -   | system | 1024x768
-light-125     | light | 120     | -   | system | 1280x1024
-dark-150      | dark  | -       | 1.5 | system | 1280x1024
-light-200     | light | 192     | -   | system | 1920x1200
-dark-300      | dark  | 288     | -   | system | 2560x1600
-font-ipa      | light | 96      | -   | ipa    | 1024x768
-font-noto     | light | 96      | -   | noto   | 1024x768
-font-none     | dark  | 96      | -   | none   | 1024x768
-small-175     | light | 168     | -   | system | 1366x768
-small-200     | dark  | 192     | -   | system | 1024x768
-small-640     | light | 96      | -   | system | 640x480
+light-100     | light | 96      | -   | system | 1024x768  | openbox
+dark-100      | dark  | 96      | -   | system | 1024x768  | openbox
+light-125     | light | 120     | -   | system | 1280x1024 | openbox
+dark-150      | dark  | -       | 1.5 | system | 1280x1024 | openbox
+light-200     | light | 192     | -   | system | 1920x1200 | openbox
+dark-300      | dark  | 288     | -   | system | 2560x1600 | openbox
+font-ipa      | light | 96      | -   | ipa    | 1024x768  | openbox
+font-noto     | light | 96      | -   | noto   | 1024x768  | openbox
+font-none     | dark  | 96      | -   | none   | 1024x768  | openbox
+small-175     | light | 168     | -   | system | 1366x768  | openbox
+small-200     | dark  | 192     | -   | system | 1024x768  | openbox
+small-640     | light | 96      | -   | system | 640x480   | openbox
+gnome-100     | light | 96      | -   | system | 1024x768  | gnome
+gnome-200     | light | 192     | -   | system | 1920x1200 | gnome
 '
 
 if [ "${1:-}" = list ]; then
@@ -33,7 +37,7 @@ fi
 
 name=$1 morvelle=$2 xclient=$3 assets=$4 shots=$5/$1
 row=$(grep "^$name " <<<"$environments") || { echo "no such environment: $name" >&2; exit 2; }
-IFS='|' read -r _ theme dpi qt_scale fonts screen <<<"${row// /}"
+IFS='|' read -r _ theme dpi qt_scale fonts screen desktop <<<"${row// /}"
 # The scale the windows are drawn at, device pixels per design pixel.
 if [ "$qt_scale" != - ]; then scale=$qt_scale; else scale=$(awk "BEGIN {print $dpi / 96}"); fi
 
@@ -49,6 +53,8 @@ rm -f "$shots"/*
 source "$(dirname "$(readlink -f "$0")")/processes.sh"
 # shellcheck source=display.sh
 source "$(dirname "$(readlink -f "$0")")/display.sh"
+# shellcheck source=compositors.sh
+source "$(dirname "$(readlink -f "$0")")/compositors.sh"
 
 cleanup() {
     local status=$?
@@ -79,8 +85,17 @@ note() { echo "[$name] $*"; }
 
 # The desktop: a virtual X server of the environment's size with openbox, and
 # the desktop's font DPI, which Qt takes for the display scale.
+# On GNOME, the font DPI is what its settings daemon gives X11 programs for the
+# display scale.
 start_desktop() {
-    start_display "$screen"
+    case $desktop in
+    openbox) start_display "$screen" ;;
+    gnome)
+        export HOME=$work/home XDG_CACHE_HOME=$work/cache
+        mkdir -p "$HOME"
+        start_gnome "$screen"
+        ;;
+    esac
     if [ "$dpi" != - ]; then echo "Xft.dpi: $dpi" | xrdb -nocpp -merge; fi
 }
 
@@ -139,6 +154,7 @@ start_morvelle() {
         write_dark_scheme "$work/kde"
         environment+=(XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 XDG_CONFIG_HOME="$work/kde")
     fi
+    [ "$desktop" = gnome ] && environment+=("${gnome_login[@]}")
     [ "$qt_scale" = - ] || environment+=(QT_SCALE_FACTOR="$qt_scale")
     if [ "$fonts" != system ]; then
         write_fonts "$fonts"
@@ -244,10 +260,20 @@ capture() {
     read -r x y w h <"$work/geometry"
     read -r fl fr ft fb <"$work/frame"
     # Uncompressed first, which is quick; the kept PNG is written once the window is known to be on it.
-    import -window root "$work/screen.ppm"
+    # Xwayland's root window holds no picture: there, the window is taken with its frame, whose
+    # place on the screen is the picture's origin.
+    if [ "$desktop" = gnome ]; then
+        local frame
+        frame=$(frame_of "$1")
+        read -r ox oy _ _ < <(geometry "$frame")
+        timeout 20 import -window "$frame" "$work/screen.ppm" </dev/null 2>/dev/null || return 1
+    else
+        ox=0 oy=0
+        import -window root "$work/screen.ppm"
+    fi
     if [ "$window_name" = title ]; then
         local pink
-        pink=$(convert "$work/screen.ppm" -crop "${w}x$((h / 2))+$x+$y" +repage \
+        pink=$(convert "$work/screen.ppm" -crop "${w}x$((h / 2))+$((x - ox))+$((y - oy))" +repage \
             -fx 'abs(r-0.99) <= 0.2 && abs(g-0.22) <= 0.2 && abs(b-0.62) <= 0.2' -format '%[fx:mean]' info:)
         awk "BEGIN {exit !($pink >= 0.03)}" || return 1
     else
@@ -273,7 +299,7 @@ check_window() {
             || flaw "the window fits at its design position $ex,$ey but shows at $x,$y"
     fi
     client=$work/$window_name.png
-    convert "$shot" -crop "${w}x$h+$x+$y" +repage "$client"
+    convert "$shot" -crop "${w}x$h+$((x - ox))+$((y - oy))" +repage "$client"
     "check_$window_name"
 }
 

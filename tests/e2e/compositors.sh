@@ -1,0 +1,107 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
+#
+# Headless Wayland compositors of the desktops people have, shared by the
+# end-to-end scripts; sourced after processes.sh. The sourcing script has
+# "work" (its scratch folder), "bound" and "started", and defines fail().
+# Each start_* sets WAYLAND_DISPLAY to the compositor's socket as a full path,
+# so the program keeps its own XDG_RUNTIME_DIR (and its own instance claim).
+
+socket_ready() { [ -S "$1" ] || { gone "$2" && fail "the compositor ended at its start: $(tail -c 600 "$3")"; }; }
+
+# start_weston [OPTION...]: weston, which leaves frames to its clients, drawing
+# with pixman so that weston-screenshooter can take the screen (with --debug).
+start_weston() {
+    local runtime=$work/weston
+    mkdir -m 0700 "$runtime"
+    XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --use-pixman --socket=wayland-e2e \
+        --no-config --idle-time=0 --width=1024 --height=768 "$@" >"$work/weston.log" 2>&1 &
+    started+=($!)
+    wait_until "weston's socket" socket_ready "$runtime/wayland-e2e" $! "$work/weston.log"
+    export WAYLAND_DISPLAY=$runtime/wayland-e2e
+}
+
+# start_sway: sway, which draws the frames of its windows itself (it offers
+# xdg-decoration), its windows floating at their own size. wlroots will not
+# run as root: as root, it runs as nobody.
+start_sway() {
+    local runtime=$work/sway as_user=()
+    mkdir -m 0700 "$runtime"
+    printf '%s\n' 'xwayland disable' 'output HEADLESS-1 resolution 1024x768' \
+        'for_window [app_id=".*"] floating enable' >"$runtime/config"
+    if [ "$(id -u)" -eq 0 ]; then
+        chmod 0711 "$work"
+        chown -R nobody:nogroup "$runtime"
+        as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    fi
+    "${as_user[@]}" env HOME="$runtime" XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY= WLR_BACKENDS=headless \
+        WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$runtime/config" >"$work/sway.log" 2>&1 &
+    started+=($!)
+    wait_until "sway's socket" socket_ready "$runtime/wayland-1" $! "$work/sway.log"
+    export WAYLAND_DISPLAY=$runtime/wayland-1
+}
+
+# start_gnome WIDTHxHEIGHT [--no-x11]: GNOME's compositor, mutter, headless on
+# one virtual monitor with Xwayland beside it (unless --no-x11) and a session
+# bus of its own, as a GNOME Wayland login has them; sets DISPLAY to
+# Xwayland's display too.
+start_gnome() {
+    # X servers keep their sockets in /tmp/.X11-unix, which a booted system
+    # makes 1777; mutter refuses one it cannot share.
+    if [ ! -d /tmp/.X11-unix ]; then
+        mkdir -m 1777 /tmp/.X11-unix
+    elif [ "$(stat -c %a /tmp/.X11-unix)" != 1777 ] && [ -O /tmp/.X11-unix ]; then
+        chmod 1777 /tmp/.X11-unix
+    fi
+    local runtime=$work/gnome
+    mkdir -m 0700 "$runtime"
+    local bus
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$work/bus.pid")
+    started+=("$(cat "$work/bus.pid")")
+    DBUS_SESSION_BUS_ADDRESS=$bus XDG_RUNTIME_DIR=$runtime HOME=$runtime \
+        mutter --wayland --headless --virtual-monitor "$1" --wayland-display=wayland-e2e ${2:+"$2"} \
+        >"$work/mutter.log" 2>&1 &
+    started+=($!)
+    wait_until "mutter's socket" socket_ready "$runtime/wayland-e2e" $! "$work/mutter.log"
+    export WAYLAND_DISPLAY=$runtime/wayland-e2e DBUS_SESSION_BUS_ADDRESS=$bus
+    if [ "${2:-}" = --no-x11 ]; then
+        unset DISPLAY
+        return
+    fi
+    wait_until "mutter to start Xwayland" grep -q 'Using public X11 display' "$work/mutter.log"
+    DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$work/mutter.log" | head -n 1)
+    # Xwayland lets in only the holders of mutter's key, which mutter gives its session.
+    XAUTHORITY=$(ls "$runtime"/.mutter-Xwaylandauth.* | head -n 1)
+    export DISPLAY XAUTHORITY
+    wait_until "Xwayland to answer" xdpyinfo_answers
+}
+
+xdpyinfo_answers() { xdpyinfo >/dev/null 2>&1; }
+
+# frame_of WINDOW: the frame the window manager put around an X11 window, or
+# the window itself where it has none.
+frame_of() {
+    local parent
+    parent=$(xwininfo -id "$1" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    if [ -n "$parent" ] && [ "$parent" != "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')" ]; then
+        echo "$parent"
+    else
+        echo "$1"
+    fi
+}
+
+# For env: none of Qt's settings (options, first), and the session variables a
+# GNOME Wayland login sets.
+no_qt_settings=(-u QT_QPA_PLATFORM -u QT_WAYLAND_CLIENT_BUFFER_INTEGRATION -u QT_WAYLAND_DISABLE_WINDOWDECORATION
+                -u QT_SCALE_FACTOR -u QT_QPA_PLATFORMTHEME -u QT_STYLE_OVERRIDE -u KDE_SESSION_VERSION)
+gnome_login=(XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome DESKTOP_SESSION=gnome)
+
+# uses_egl PID: the process has loaded Mesa's EGL and its compiler.
+uses_egl() { grep -Eq '/libEGL_mesa\.so|/libLLVM|_dri\.so' "/proc/$1/maps"; }
+
+# wayland_windows LOG: the toplevels a Wayland client made, from its protocol
+# log, one line each: INDEX WIDTH HEIGHT DECORATION TITLE (wayland_windows.py).
+wayland_windows() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" "$1"; }
+
+# has_sized_windows LOG N: the client has given N windows their size.
+has_sized_windows() { [ "$(wayland_windows "$1" | awk '$2 > 0' | wc -l)" -ge "$2" ]; }

@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
+#
+# The built program on GNOME's own compositor, mutter (headless, with Xwayland
+# beside it), started as a user starts it from a GNOME Wayland login: every
+# window but the title has a frame with the caption "Morvelle", drawn by
+# whoever the compositor leaves it to, and closing through it ends the program.
+#
+# usage: gnome_e2e.sh CASE MORVELLE XCLIENT ASSETS SHOTS
+#   CASE  session      the session as it comes (the windows reach mutter through Xwayland)
+#         wayland      the user asked for Wayland (QT_QPA_PLATFORM=wayland): Qt draws the frame
+#         no-xwayland  a session without Xwayland: Qt draws the frame
+set -euo pipefail
+
+test_case=$1 morvelle=$2 xclient=$3 assets=$4 shots=$5
+bound=60 # seconds: the limit for anything awaited; a loaded machine still passes
+here=$(dirname "$(readlink -f "$0")")
+
+work=$(mktemp -d)
+started=() # every process started here, ended by its id on the way out
+shot_number=0
+mkdir -p "$shots"
+rm -f "$shots/$test_case"-*.png
+
+# shellcheck source=processes.sh
+source "$here/processes.sh"
+# shellcheck source=display.sh
+source "$here/display.sh"
+# shellcheck source=screen.sh
+source "$here/screen.sh"
+# shellcheck source=compositors.sh
+source "$here/compositors.sh"
+
+cleanup() {
+    local status=$?
+    end_started
+    if [ "$status" -ne 0 ] && [ -s "$work/mutter.log" ]; then
+        echo "--- mutter's log" >&2
+        tail -n 20 "$work/mutter.log" >&2
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+
+# On Xwayland the root window holds no picture: a window is taken with the
+# frame mutter put around it (frame_of), as the user sees it.
+shot_window() {
+    shot_number=$((shot_number + 1))
+    local file
+    file=$(printf '%s/%s-%02d-%s.png' "$shots" "$test_case" "$shot_number" "$2")
+    # import asks for a click when the window has gone meanwhile: not here.
+    timeout 20 import -window "$1" "$file" </dev/null || fail "could not take window $1 ($2)"
+    echo "$file"
+}
+drawn() {
+    timeout 20 import -window "$1" -crop 5x5+1+1 +repage "$work/corner.png" </dev/null 2>/dev/null || return 1
+    awk "BEGIN {exit !($(share "$work/corner.png" 5x5+0+0 "$2" 0.06) > 0.9)}"
+}
+client_picture() {
+    local frame fx fy x y w h file
+    frame=$(frame_of "$1")
+    read -r fx fy _ _ < <(geometry "$frame")
+    read -r x y w h < <(geometry "$1")
+    file=$(shot_window "$frame" "$2")
+    convert "$file" -crop "${w}x$h+$((x - fx))+$((y - fy))" +repage "$work/$2.png"
+    echo "$work/$2.png"
+}
+
+# mutter sets the frame's extents on every window it frames, and none on the others.
+frame_extents() {
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
+    echo "${extents:-0 0 0 0}"
+}
+
+# expect_framed WINDOW WHAT SHOT: mutter framed it with a title bar, captioned
+# "Morvelle", that moves, resizes, minimises, maximises and closes it.
+expect_framed() {
+    local left right top bottom
+    read -r left right top bottom < <(frame_extents "$1")
+    [ "${top:-0}" -ge 20 ] || fail "$2 has no title bar (frame extents: ${left:-none} $right $top $bottom)"
+    local name
+    name=$(xprop -id "$1" _NET_WM_NAME)
+    [[ $name == *'= "Morvelle"' ]] || fail "$2's caption: $name"
+    local actions action
+    actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+    for action in MOVE RESIZE MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT CLOSE; do
+        [[ $actions == *"_NET_WM_ACTION_$action"* ]] || fail "$2 cannot be ${action,,}d through its frame: $actions"
+    done
+    note "$2: title bar of $top px, caption Morvelle, $(shot_window "$(frame_of "$1")" "$3")"
+}
+
+start_morvelle() {
+    env "${no_qt_settings[@]}" "${gnome_login[@]}" "$@" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 WAYLAND_DEBUG=client \
+        "$morvelle" >"$work/morvelle.stdout" 2>"$work/morvelle.stderr" &
+    pid=$!
+    started+=("$pid")
+}
+mkdir -m 0700 "$work/runtime"
+
+# --- The windows on Wayland, framed by Qt ----------------------------------
+
+# expect_framed_by_qt: the program's windows on Wayland, where mutter draws no
+# frames: the title without one, the clover window with Qt's.
+expect_framed_by_qt() {
+    wait_until "the clover window on Wayland" has_sized_windows "$work/morvelle.stderr" 2
+    local windows
+    windows=$(wayland_windows "$work/morvelle.stderr")
+    local index width height decoration caption
+    while read -r index width height decoration caption; do
+        case $index in
+        1) [ "$width"x"$height" = 200x199 ] || fail "the title has a frame: ${width}x$height" ;;
+        2)
+            [ "$caption" = Morvelle ] || fail "the clover window's caption: $caption"
+            [ "$width" -ge 305 ] && [ "$height" -ge $((278 + 20)) ] \
+                || fail "the clover window has no frame: ${width}x$height for its 305x278"
+            note "clover window ${width}x$height with Qt's frame, decoration $decoration"
+            ;;
+        esac
+    done <<<"$windows"
+}
+
+run_wayland() {
+    start_morvelle "$@"
+    expect_framed_by_qt
+    kill "$pid"
+}
+
+# --- The windows through Xwayland, framed by mutter ------------------------
+
+on_x11_or_wayland() { [ -n "$(visible_windows "$pid")" ] || has_sized_windows "$work/morvelle.stderr" 1; }
+
+run_session() {
+    start_gnome 1024x768
+    start_morvelle
+    wait_until "the title window" on_x11_or_wayland
+    if [ -z "$(visible_windows "$pid")" ]; then
+        expect_framed_by_qt
+        return
+    fi
+    next_window "$pid" "" "the title window"
+    title=$window
+    # It shows for a second only: what the window manager made of it, at once.
+    local extents types
+    extents=$(frame_extents "$title") types=$(xprop -id "$title" _NET_WM_WINDOW_TYPE)
+    [ "$extents" = "0 0 0 0" ] || fail "the title has a frame: $extents"
+    [[ $types == *"= _NET_WM_WINDOW_TYPE_SPLASH"* ]] || fail "the title is not a splash screen: $types"
+    next_window "$pid" "$title" "the clover window"
+    main=$window
+    "$xclient" ping "$main" "$bound" || fail "the clover window does not answer"
+    wait_until "the clover window's first frame" drawn "$main" "$light_blue"
+    check_clover_window "$main"
+    expect_framed "$main" "the clover window" clover-framed
+    ! uses_egl "$pid" || fail "the program loaded EGL on X11"
+    ! grep -q 'xdg_toplevel' "$work/morvelle.stderr" || fail "a window went to Wayland unframed"
+
+    click_client "$main" $((104 + 44)) $((8 + 40))
+    next_window "$pid" "$main" "the result window"
+    kekka=$window
+    "$xclient" ping "$kekka" "$bound" || fail "the result window does not answer"
+    wait_until "the result window's first frame" drawn "$kekka" "$light_blue"
+    note "rank $(check_result "$kekka") shown"
+    expect_framed "$kekka" "the result window" result-framed
+
+    # The frame's close button: mutter takes clicks on its frames from its own
+    # input devices, which no outside program drives here; it sends what the
+    # button sends, WM_DELETE_WINDOW.
+    "$xclient" delete "$kekka"
+    wait_until "the program to end after its window was closed" gone "$pid"
+    local status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    [ -z "$(visible_windows "$pid")" ] || fail "a window still shows"
+}
+
+case $test_case in
+session) run_session ;;
+wayland)
+    start_gnome 1024x768
+    run_wayland QT_QPA_PLATFORM=wayland
+    ;;
+no-xwayland)
+    start_gnome 1024x768 --no-x11
+    run_wayland # start_gnome left no DISPLAY
+    ;;
+*)
+    echo "no such case: $test_case" >&2
+    exit 2
+    ;;
+esac
+note passed

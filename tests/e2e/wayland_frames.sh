@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
+#
+# The built program on Wayland compositors without Xwayland, started as a user
+# starts it: its windows are framed, by the compositor where it draws frames
+# (and then the program stays lean: no EGL, no GPU libraries), by Qt where it
+# leaves them to its clients. It prints nothing of its own, and a user's own
+# choice of Qt's buffer integration still holds.
+#
+# usage: wayland_frames.sh CASE MORVELLE SHOTS
+#   CASE  weston  a compositor that leaves frames to its clients (as GNOME's does)
+#         sway    a compositor that draws frames itself
+set -euo pipefail
+
+test_case=$1 morvelle=$2 shots=$3
+bound=60 # seconds: the limit for anything awaited; a loaded machine still passes
+here=$(dirname "$(readlink -f "$0")")
+work=$(mktemp -d)
+started=()
+mkdir -p "$shots"
+rm -f "$shots/$test_case"-*.png
+
+# shellcheck source=processes.sh
+source "$here/processes.sh"
+# shellcheck source=compositors.sh
+source "$here/compositors.sh"
+
+fail() {
+    echo "FAIL [$test_case]: $*" >&2
+    local log
+    for log in "$work"/*.log; do
+        [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 15 "$log" >&2; }
+    done
+    exit 1
+}
+note() { echo "[$test_case] $*"; }
+cleanup() {
+    local status=$?
+    end_started
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+
+runs=0
+# run_to_clover_window [VAR=VALUE...]: starts the program as a user of a
+# Wayland session does, with its protocol log, and waits until it has given
+# the clover window its size; its id in $pid, its log in $log, its windows
+# ("INDEX WIDTH HEIGHT DECORATION TITLE" a line) in $windows.
+run_to_clover_window() {
+    runs=$((runs + 1))
+    local runtime=$work/runtime-$runs
+    mkdir -m 0700 "$runtime"
+    log=$work/morvelle-$runs.stderr
+    env -u DISPLAY -u QT_QPA_PLATFORM -u QT_WAYLAND_CLIENT_BUFFER_INTEGRATION -u QT_WAYLAND_DISABLE_WINDOWDECORATION \
+        XDG_SESSION_TYPE=wayland XDG_RUNTIME_DIR="$runtime" LANG=C.UTF-8 "$@" WAYLAND_DEBUG=client \
+        "$morvelle" 2>"$log" &
+    pid=$!
+    started+=("$pid")
+    wait_until "the clover window" has_sized_windows "$log" 2
+    windows=$(wayland_windows "$log")
+    sleep 1 # anything the program prints with its windows
+}
+
+# clover_window FIELD: a field of the clover window's line (2 width, 3 height, 4 decoration, 5 title).
+clover_window() { awk -v f="$1" '$1 == 2 {print $f}' <<<"$windows"; }
+
+expect_silent() {
+    local own
+    own=$(grep -v '^\[' "$log" || true) # all but the protocol log
+    [ -z "$own" ] || fail "the program printed: $(head -c 400 <<<"$own")"
+}
+
+stop() { kill "$pid"; wait "$pid" 2>/dev/null || true; }
+
+case $test_case in
+weston)
+    start_weston --debug # --debug lets weston-screenshooter take the screen
+    run_to_clover_window
+    [ "$(clover_window 5)" = Morvelle ] || fail "the clover window's caption: $(clover_window 5)"
+    [ "$(clover_window 2)" -ge 305 ] && [ "$(clover_window 3)" -ge $((278 + 20)) ] \
+        || fail "the clover window has no frame: $(clover_window 2)x$(clover_window 3) for its 305x278"
+    expect_silent
+    # The frame as the user sees it: a light title bar over the clover window's
+    # light blue, with the caption and the buttons drawn on it.
+    (cd "$work" && weston-screenshooter) || fail "weston-screenshooter failed"
+    shot=$shots/$test_case-clover-framed.png
+    mv "$work"/wayland-screenshot-*.png "$shot"
+    read -r bw bh bx by < <(convert "$shot" -fill black -fuzz 4% +opaque '#A7CAF0' -trim -format '%w %h %X %Y\n' info:)
+    [ "$bw" -ge 300 ] && [ "$bh" -ge 270 ] || fail "the clover window's light blue is not on the screen ($bw x $bh), see $shot"
+    bar="${bw}x20+${bx#+}+$((${by#+} - 22))"
+    # The caption and the buttons are grey on light grey: the window has no keyboard focus here.
+    light=$(convert "$shot" -crop "$bar" +repage -colorspace Gray -fx 'u > 0.8' -format '%[fx:mean]' info:)
+    ink=$(convert "$shot" -crop "$bar" +repage -colorspace Gray -fx 'u < 0.8' -format '%[fx:mean]' info:)
+    awk "BEGIN {exit !($light > 0.7 && $ink > 0.01)}" \
+        || fail "no title bar with a caption above the clover window: $light light, $ink ink in $bar, see $shot"
+    note "the clover window with Qt's frame, $(clover_window 2)x$(clover_window 3); $shot"
+    stop
+    ;;
+sway)
+    start_sway
+    run_to_clover_window
+    [ "$(clover_window 4)" = server ] || fail "sway was not left to draw the frame: decoration $(clover_window 4)"
+    [ "$(clover_window 2)x$(clover_window 3)" = 305x278 ] \
+        || fail "the program drew a frame of its own too: $(clover_window 2)x$(clover_window 3) for its 305x278"
+    [ "$(clover_window 5)" = Morvelle ] || fail "the clover window's caption: $(clover_window 5)"
+    ! uses_egl "$pid" || fail "the program loaded EGL: $(grep -Eo '/[^ ]*(libEGL_mesa|libLLVM|_dri)[^ ]*' "/proc/$pid/maps" | sort -u | tr '\n' ' ')"
+    expect_silent
+    stop
+    note "sway draws the frame; the program drew none and loaded no EGL"
+
+    run_to_clover_window QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl
+    uses_egl "$pid" || fail "the user's QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl was overridden"
+    stop
+    note "the user's choice of integration holds"
+    ;;
+*)
+    echo "no such case: $test_case" >&2
+    exit 2
+    ;;
+esac
+note passed
