@@ -6,7 +6,9 @@
 
 #include <wayland-client.h>
 
+#include <chrono>
 #include <cstring>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,10 +74,60 @@ bool qtWouldTryWayland()
 
 enum class Compositor { Unreachable, DrawsFrames, LeavesFrames };
 
+// Where libwayland looks for the compositor: without a socket there, it has
+// nothing to ask (and would say so on standard error, before Qt's words about
+// the display are held back).
+bool hasCompositorSocket()
+{
+    QByteArray path = qgetenv("WAYLAND_DISPLAY");
+    if (path.isEmpty())
+        path = "wayland-0";
+    if (!path.startsWith('/')) {
+        const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+        if (runtimeDir.isEmpty())
+            return false;
+        path = runtimeDir + '/' + path;
+    }
+    struct stat info {};
+    return ::stat(path.constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+// wl_display_roundtrip, but a compositor that does not answer within the
+// bound is left to Qt.
+bool roundtrip(wl_display *display, std::chrono::milliseconds bound)
+{
+    bool done = false;
+    static const wl_callback_listener listener = {
+        [](void *data, wl_callback *, uint32_t) { *static_cast<bool *>(data) = true; },
+    };
+    wl_callback *callback = wl_display_sync(display);
+    wl_callback_add_listener(callback, &listener, &done);
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!done && wl_display_flush(display) >= 0) {
+        if (wl_display_prepare_read(display) != 0) {
+            if (wl_display_dispatch_pending(display) < 0)
+                break;
+            continue;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd socket{wl_display_get_fd(display), POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&socket, 1, int(left.count())) <= 0) {
+            wl_display_cancel_read(display);
+            break;
+        }
+        if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0)
+            break;
+    }
+    wl_callback_destroy(callback);
+    return done;
+}
+
 // Asks the compositor Qt would connect to whether it offers to draw frames:
 // one round trip, before Qt connects.
 Compositor askCompositor()
 {
+    if (!hasCompositorSocket())
+        return Compositor::Unreachable;
     wl_display *display = wl_display_connect(nullptr);
     if (!display)
         return Compositor::Unreachable;
@@ -89,7 +141,7 @@ Compositor askCompositor()
     };
     wl_registry *registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &listener, &drawsFrames);
-    const bool answered = wl_display_roundtrip(display) >= 0;
+    const bool answered = roundtrip(display, std::chrono::seconds(1));
     wl_registry_destroy(registry);
     wl_display_disconnect(display);
     if (!answered)
