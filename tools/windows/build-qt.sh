@@ -15,14 +15,35 @@ cache="${1:-${XDG_CACHE_HOME:-$HOME/.cache}/morvelle}"
 
 version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
 
-# A small Qt: widgets with the Windows platform plugin and the JPEG reader,
-# Qt Test for the unit tests, and the third-party libraries built in so that
-# no other DLL is needed. Direct2D stays on: Qt 6.4's Windows plugin uses the
-# DirectWrite font database that is built with it.
+# A Qt for this program: three windows of pictures, labels and push buttons,
+# its tests and its four plugins; everything else left out. One group a line.
 configure_options=(-release -shared -xplatform win32-g++ -qt-host-path /usr
-    -no-opengl -no-dbus -no-feature-sql -no-feature-network -no-feature-printsupport
-    -no-feature-concurrent -no-feature-xml
+    # Smaller code, the size a download is judged by, not speed the windows need.
+    -optimize-size
+    # Third-party libraries built in, so that no other DLL is needed.
     -qt-zlib -qt-libjpeg -qt-libpng -qt-freetype -qt-harfbuzz -qt-pcre
+    # Modules never used. Direct2D stays: the Windows plugin's DirectWrite font database is built with it.
+    -no-opengl -no-dbus -no-feature-sql -no-feature-network -no-feature-printsupport
+    -no-feature-concurrent -no-feature-xml -no-feature-xmlstream -no-feature-vulkan
+    # Formats and documents never read or written; JPEG, PNG and ICO stay.
+    -no-feature-gif -no-feature-movie -no-feature-pdf -no-feature-textodfwriter
+    -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-mimetype-database
+    # Desktop services never asked for: no tray, no session restore, no URLs opened, no undo, no style sheets.
+    -no-feature-systemtrayicon -no-feature-sessionmanager -no-feature-desktopservices
+    -no-feature-undocommand -no-feature-cssparser -no-feature-style-stylesheet -no-feature-style-fusion
+    # Models only the left-out widgets use.
+    -no-feature-proxymodel -no-feature-stringlistmodel -no-feature-filesystemmodel
+    # Widgets and dialogs never shown. What Qt itself names without a guard stays: the Vista
+    # style's item views, spin and combo boxes, message and input boxes, tool buttons and tab
+    # bars; the main window's tool and menu bars (old API kept for binary compatibility); the
+    # graphics view (kinetic scrolling).
+    -no-feature-mdiarea -no-feature-splitter -no-feature-splashscreen -no-feature-calendarwidget
+    -no-feature-lcdnumber -no-feature-dial
+    -no-feature-keysequenceedit -no-feature-textbrowser -no-feature-syntaxhighlighter -no-feature-toolbox
+    -no-feature-statusbar -no-feature-sizegrip -no-feature-whatsthis -no-feature-columnview
+    -no-feature-listwidget -no-feature-treewidget -no-feature-tablewidget -no-feature-datawidgetmapper
+    -no-feature-colordialog -no-feature-filedialog -no-feature-fontdialog -no-feature-progressdialog
+    -no-feature-errormessage -no-feature-wizard -no-feature-fontcombobox
     -nomake tests -nomake examples)
 
 # The prefix is named for the Qt version and for what shapes the build (the
