@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 #pragma once
 
 // Module1's start procedure. Its shared fortune, Unsei, is in fortune/Unsei.h.

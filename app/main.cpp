@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 #include "app/Module1.h"
 #include "app/Version.h"
 #include "runtime/Program.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 /* Starts a program and watches its windows on the X server, for bench/run.
  *
  *   probe morvelle IDLE_SECONDS TITLE_POINTS -- program [args]

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 /* Starts a Qt program on a Wayland compositor and times its first frame, for bench/run.
  *
  *   wlprobe SECONDS -- program [args]

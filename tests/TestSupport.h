@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 #pragma once
 
 // What several tests share: the design's colours as they sample them, and a

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 // A process that asks for this user's claim to run Morvelle, as the program
 // does at start. Prints "held FILE" and exits 3 if another process has it;
 // prints "claimed LOCK" if it took it, or "unclaimed" if there was nowhere to

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 // Running tests/instance_probe.cpp and reading its answer.
 #pragma once
 

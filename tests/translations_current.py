@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
 """The translations are current: lupdate, run over the program's sources into
 a copy of each Qt Linguist source, finds no text that is new, gone or changed,
 and every text has a finished translation.

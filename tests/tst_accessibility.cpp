@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 // The windows as a screen reader and a keyboard user meet them.
 #include "forms/FrmKekka.h"
 #include "forms/FrmMain.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 // The pictures and the icon compiled into the program: sizes, the fixed colours,
 // where the rank lettering lies, and the icon's 256-colour format.
 #include "runtime/desktop/ProgramIcon.h"

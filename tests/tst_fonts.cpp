@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 // The program's own gothic: what it holds, that the windows' texts are set in
 // it whatever fonts the system has, and that it measures like the face it was
 // cut from.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 // The three windows as designed, and a whole run through them.
 #include "forms/FrmKekka.h"
 #include "forms/FrmMain.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 // The roll's arithmetic and the fortune table.
 #include "fortune/FortuneTable.h"
 #include "fortune/Roll.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 // Text and marks drawn on the program's own artwork read in a light and in a
 // dark theme. The ink is measured from the rendered pixels, each against what
 // lies behind it, as the contrast ratio of the web's accessibility guidelines.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 // One instance per user, with real processes: what holds on every system.
 #include "instance_probes.h"
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 // Where the claim to run is kept on a POSIX system, under ordinary and hostile
 // set-ups of a user's folders, and for two users; with real processes.
 #include "instance_probes.h"

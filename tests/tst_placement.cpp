@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 // Where the windows open: as designed while they fit on their screen, moved
 // just enough to lie inside it, frame included, where they do not.
 #include "runtime/desktop/Placement.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 // The life of a run: windows shown, closed, and when the program ends.
 #include "runtime/Program.h"
 #include "runtime/Timer.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 // The random source behind the roll.
 #include "runtime/RandomSource.h"
 

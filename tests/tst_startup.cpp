@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 // Starting the real program: the first run stays, a second one ends at once.
 #include <QDir>
 #include <QFile>

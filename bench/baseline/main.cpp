@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 // The baseline for bench/run: the least a Qt program does to show the title
 // picture. A frameless window with one 200 x 200 JPEG, compiled in; nothing else.
 #include <QApplication>

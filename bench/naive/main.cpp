@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 // A straightforward Qt version of morvelle's three windows, for bench/run: the
 // way most Qt programmers would write them (QLabel pictures, QPushButton with
 // an icon, QTimer), with the same pictures, fonts, sizes and timings. The

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 // The least a Qt program does to tick every 100 ms, as morvelle's clover window
 // does while it waits: one QApplication on the display, one timer, no window.
 // bench/run holds morvelle's idle cost against this.

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
+
 # Helpers shared by the packaging checks (cmake -P scripts).
 
 # Ends the check with a message; it fails.

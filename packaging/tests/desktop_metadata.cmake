@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
+
 # The installed desktop entry and AppStream metadata: valid for their
 # checkers, and naming the program by its one id and its own strings.
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
+
 # The package metadata note (.note.package) in each executable: the JSON that
 # readelf shows names the package, its version and the program's description.
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)

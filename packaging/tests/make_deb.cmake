@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
+
 # Builds the Debian package with CPack and unpacks it, with its control
 # fields, into WORK for the checks that follow.
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)

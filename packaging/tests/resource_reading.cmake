@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
+
 # Reading a Windows resource (.res) as a hex dump, shared by the checks of the
 # program's and the setup program's resources. Needs common.cmake, and WORK, a
 # scratch folder.

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
+
 # The Windows version resource compiles, and the compiled resource carries the
 # program's strings in UTF-16, the Japanese translation and the icon.
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
+
 # The MinGW runtime DLLs a program built by this compiler needs beside it:
 # MORVELLE_MINGW_DLLS (files) and MORVELLE_WINE_DLL_PATH, the folders of those
 # and of Qt's DLLs as a WINEPATH for running the build under Wine.

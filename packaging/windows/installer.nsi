@@ -1,3 +1,6 @@
+; SPDX-License-Identifier: MIT
+; SPDX-FileCopyrightText: Morvelle developers
+
 ; Morvelle's setup program: a 64-bit, Unicode NSIS installer for one user.
 ; It needs no administrator: everything goes into the user's profile and
 ; HKCU. makensis reads it as UTF-8 (-INPUTCHARSET UTF8) with GENERATED set to

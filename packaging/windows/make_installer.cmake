@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
+
 # Makes the setup program from the distributable folder: installs the build
 # into a fresh folder, writes payload.nsh from the install's manifest (the
 # files for the installer to carry and for the uninstaller to remove by name,

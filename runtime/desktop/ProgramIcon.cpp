@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 #include "runtime/desktop/ProgramIcon.h"
 
 #include <QImageReader>

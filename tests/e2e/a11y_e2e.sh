@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
 # The built program as a screen reader meets it, on a desktop of its own:
 # a virtual X server with openbox, a private D-Bus session, the accessibility
 # bus started by D-Bus activation, and accessibility switched on by the

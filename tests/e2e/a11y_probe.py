@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
 """Starts the built program and checks it as a screen reader meets it.
 
 Everything is read and done through AT-SPI, the desktop's accessibility bus,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
 # The built program on the desktops people have: light and dark themes, display
 # scales from 100 % to 300 %, whatever Japanese font is installed (or none),
 # small screens, GNOME. Each environment is a virtual X server with openbox, or

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
+
 # A virtual X server with openbox, and the windows on it, shared by the
 # end-to-end scripts; sourced after processes.sh. The sourcing script has
 # "work" (its scratch folder) and defines fail() and note().

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
+
 # Process helpers shared by the end-to-end scripts; sourced, not run.
 # The sourcing script keeps the ids of what it starts in the array "started",
 # sets "bound" (seconds) and defines fail().

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
+
 # What the screen shows, shared by the end-to-end scripts; sourced after
 # processes.sh. The sourcing script sets "work", "shots", "test_case",
 # "shot_number" and "assets" (the folder of the pictures).

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 // A whole run on a Wayland compositor: the real start procedure and windows
 // on Qt's wayland platform. Wayland lets no outside program press a button,
 // so the clicks are sent in-process; the windows themselves are the

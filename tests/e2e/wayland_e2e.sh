@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
 # Runs a test program on a headless weston compositor of its own.
 # usage: wayland_e2e.sh PROGRAM [ARGUMENTS...]
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
 # The built program on a virtual X server with openbox, driven only from
 # outside as a person would: the mouse, the keyboard, the window manager.
 #

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 // What a window manager or task bar says to a client, for the X11 end-to-end runs:
 //   xclient delete WINDOW        ask the window to close (ICCCM WM_DELETE_WINDOW)
 //   xclient ping WINDOW SECONDS  _NET_WM_PING it and wait for the answer, which the

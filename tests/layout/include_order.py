@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
 """Keeps the house in order: reads the program's own #include lines and fails,
 naming file and line, on an include that runs up the folder order written in
 ARCHITECTURE.md, or that closes a loop between two units or two folders.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
 # The distributable folder stands on its own: a windowed program (no console
 # opens beside it), stripped, and every DLL that it or its libraries and
 # plugins load is in the folder or is part of Windows (Wine's system folder

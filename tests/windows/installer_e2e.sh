@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
 # The setup program as a user meets it, in a Wine prefix of its own:
 #  - a silent install puts the distributable folder in
 #    %LOCALAPPDATA%\Programs\<name>, a shortcut with the program's icon in the

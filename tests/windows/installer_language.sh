@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
 # The setup program speaks the system's language, as Wine takes it from the
 # locale: Japanese on a Japanese system, English on an English one and on any
 # other. Its first page is photographed in each (SHOTS/installer-language-*).

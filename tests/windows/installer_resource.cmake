@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
+
 # The setup program's resources, as windres reads them out of the .exe: a
 # version block in English and one in Japanese, each with the product, the
 # publisher, the version text and a description of the setup in its language;

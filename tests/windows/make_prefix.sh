@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
 # The Wine prefix the Windows tests run in, made once: a Windows with a
 # Japanese gothic in its Fonts folder, as Japanese Windows has one.
 #

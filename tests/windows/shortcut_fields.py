@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
 """What a Windows shortcut (.lnk, the Shell Link format) points to, one
 "field=value" a line: target, working_dir, arguments, icon (file,index) and
 description. Reads the file as Explorer would, without Windows.

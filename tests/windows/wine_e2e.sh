@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
 # The Windows build, from its distributable folder, under Wine on a virtual X
 # server with openbox, driven from outside as a person would: the title shows,
 # then the clover window; a click shows a fortune; a second start while the

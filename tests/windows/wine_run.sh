@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
+
 # The common start of the Wine end-to-end scripts; sourced, not run. The
 # sourcing script sets "test_case" and "shots" first. This gives it a scratch
 # folder ("work"), the process, display, screen and window helpers, and a way

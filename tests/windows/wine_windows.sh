@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
+
 # Morvelle's windows under Wine on the virtual X server, shared by the Wine
 # end-to-end scripts; sourced after processes.sh, display.sh and screen.sh.
 

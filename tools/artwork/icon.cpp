@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 #include "canvas.h"
 #include "clover.h"
 #include "pictures.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
 // Draws Morvelle's pictures and icon into the assets folder given on the command line.
 // Run it on the offscreen platform: QT_QPA_PLATFORM=offscreen morvelle_artwork <assets>
 #include "canvas.h"

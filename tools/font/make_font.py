@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
 """Makes the program's own gothic: the glyphs of its texts, cut from a
 Japanese proportional gothic, under a name of its own.
 

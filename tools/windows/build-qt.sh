@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
 # Builds Qt for 64-bit Windows from Debian's own source of the Qt this machine
 # has (so the host's moc, rcc and uic match it), once, into a cache outside the
 # source tree, and prints the install prefix. A later run with the same Qt
@@ -96,7 +98,7 @@ cd "$work/build"
     -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$work/configure.log" 2>&1 \
     || { tail -40 "$work/configure.log" >&2; exit 1; }
-log "building (about half an hour on two cores)"
+log "building (about 40 minutes on two cores)"
 cmake --build . --parallel >"$work/build.log" 2>&1 || { tail -60 "$work/build.log" >&2; exit 1; }
 cmake --install . >/dev/null
 touch "$prefix/.complete"
