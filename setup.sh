@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
 # Morvelle on a Debian 12 machine, from nothing:
 #   ./setup.sh run    install what it needs, build it, start it
 #   ./setup.sh test   install what the tests need, build, run every test
@@ -8,24 +10,26 @@ cd "$(dirname "$(readlink -f "$0")")"
 
 # To build and run; the program's own font is cut from fonts-ipafont-gothic with
 # fonttools; its translations are compiled with Qt Linguist's tools; it asks a
-# Wayland compositor about frames through libwayland-client.
+# Wayland compositor about frames through libwayland-client; its manual page
+# is written by help2man.
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland libwayland-dev fonts-ipafont-gothic
-                fonttools qt6-tools-dev qt6-l10n-tools)
+                fonttools qt6-tools-dev qt6-l10n-tools help2man)
 # To test: a virtual X server with a window manager driven from outside, a
-# headless Wayland compositor, picture sampling, and the packaging checkers;
-# for the desktops the program meets: the X resource tool for the display
-# scale, and another Japanese font and a font without Japanese to set it in;
-# GNOME's compositor (mutter, with Xwayland) and one that draws frames itself
-# (sway); a desktop's accessibility stack (a D-Bus session, the desktop settings kept
+# headless Wayland compositor, picture sampling, and the packaging checkers
+# (lintian, man, and reuse, which reads every source file's licence); for the
+# desktops the program meets: the X resource tool for the display scale, and
+# another Japanese font and a font without Japanese to set it in; GNOME's
+# compositor (mutter, with Xwayland) and one that draws frames itself (sway);
+# a desktop's accessibility stack (a D-Bus session, the desktop settings kept
 # by dconf, the AT-SPI bus) read as a screen reader does, through libatspi,
 # the screen reader Orca itself, the locales it speaks in, and the voice of a
 # stock Debian desktop, espeak-ng.
 test_packages=(xvfb xauth openbox xdotool x11-utils libxcb1-dev imagemagick weston
-               desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64
+               desktop-file-utils appstream dpkg-dev file lintian man-db binutils-mingw-w64-x86-64
                x11-xserver-utils fonts-noto-cjk fonts-dejavu-core
                dbus-daemon dbus-bin libglib2.0-bin dconf-service dconf-gsettings-backend
                gsettings-desktop-schemas at-spi2-core python3 python3-gi gir1.2-atspi-2.0
-               gir1.2-gdkpixbuf-2.0 orca locales espeak-ng mutter xwayland sway)
+               gir1.2-gdkpixbuf-2.0 orca locales espeak-ng mutter xwayland sway reuse)
 
 # For Windows: MinGW-w64, Debian's Qt source (dpkg-dev unpacks it) with the
 # Wintab headers from Wine's development files, NSIS for the setup program,

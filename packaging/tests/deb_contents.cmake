@@ -1,11 +1,18 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
+
 # The unpacked .deb: exactly the expected files, each in place, and the
 # control fields a Debian system installs it by.
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 string(REPLACE "," ";" ICON_SIZES "${ICON_SIZES}")
 
 # Regular files with their modes, as dpkg will install them.
-set(expected "-rwxr-xr-x ./usr/bin/morvelle"
+set(expected "-rwxr-xr-x ./usr/games/morvelle"
     "-rw-r--r-- ./usr/share/applications/${APP_ID}.desktop"
+    "-rw-r--r-- ./usr/share/man/man6/morvelle.6.gz"
+    "-rw-r--r-- ./usr/share/doc/morvelle/copyright"
+    "-rw-r--r-- ./usr/share/doc/morvelle/changelog.gz"
+    "-rw-r--r-- ./usr/share/lintian/overrides/morvelle"
     "-rw-r--r-- ./usr/share/metainfo/${APP_ID}.metainfo.xml"
     "-rw-r--r-- ./usr/share/doc/morvelle/fonts/README"
     "-rw-r--r-- ./usr/share/doc/morvelle/fonts/IPA_Font_License_Agreement_v1.0.txt")
@@ -17,7 +24,7 @@ list(SORT expected)
 file(STRINGS "${CONTENTS}" lines)
 set(actual)
 foreach(line IN LISTS lines)
-    # -rwxr-xr-x root/root  123456 2024-01-01 00:00 ./usr/bin/morvelle
+    # -rwxr-xr-x root/root  123456 2024-01-01 00:00 ./usr/games/morvelle
     if(line MATCHES "^(-[^ ]+) .* (\\./[^ ]+)$")
         list(APPEND actual "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
     elseif(NOT line MATCHES "^d")
@@ -31,8 +38,8 @@ if(NOT actual STREQUAL expected)
     fail("files in the package:\n  ${actual_text}\nexpected:\n  ${expected_text}")
 endif()
 
-file(READ "${ROOT}/usr/bin/morvelle" magic LIMIT 4 HEX)
-expect_equal("usr/bin/morvelle starts with" "${magic}" "7f454c46") # an ELF executable
+file(READ "${ROOT}/usr/games/morvelle" magic LIMIT 4 HEX)
+expect_equal("usr/games/morvelle starts with" "${magic}" "7f454c46") # an ELF executable
 
 # Each icon is the drawing of the size its folder names (PNG header: width, height).
 foreach(size IN LISTS ICON_SIZES)
@@ -72,7 +79,8 @@ expect_equal("Version" "${version}" "${VERSION}")
 field_value(section "${control}" Section ":")
 expect_equal("Section" "${section}" "games")
 field_value(summary "${control}" Description ":")
-expect_equal("Description" "${summary}" "${DESCRIPTION}")
+string(REGEX REPLACE "^(A|An|The) " "" synopsis "${SUMMARY_EN}") # Debian's synopsis has no article
+expect_equal("Description" "${summary}" "${synopsis}")
 field_value(maintainer "${control}" Maintainer ":")
 if(NOT maintainer MATCHES "^[^<]+ <[^>]+>$")
     fail("Maintainer is not \"Name <address>\": ${maintainer}")
