@@ -345,9 +345,14 @@ private slots:
         QTest::newRow("-h") << c << QStringList{"-h"} << 0 << help << "";
         QTest::newRow("--help, ja_JP") << "ja_JP.UTF-8" << QStringList{"--help"} << 0 << japaneseHelp << "";
         QTest::newRow("--help, de_DE: English") << "de_DE.UTF-8" << QStringList{"--help"} << 0 << help << "";
-        QTest::newRow("--version") << c << QStringList{"--version"} << 0 << "Morvelle 1\\.00\n" << "";
-        QTest::newRow("-v") << c << QStringList{"-v"} << 0 << "Morvelle 1\\.00\n" << "";
-        QTest::newRow("--version, ja_JP") << "ja_JP.UTF-8" << QStringList{"--version"} << 0 << "Morvelle 1\\.00\n" << "";
+        const QString version = QStringLiteral("Morvelle 1\\.00\nMIT licence; Qt is under the LGPL-3\\.0\\. "
+                                               "The licence texts come with the program\\.\n");
+        QTest::newRow("--version") << c << QStringList{"--version"} << 0 << version << "";
+        QTest::newRow("-v") << c << QStringList{"-v"} << 0 << version << "";
+        QTest::newRow("--version, ja_JP") << "ja_JP.UTF-8" << QStringList{"--version"} << 0
+                                          << "Morvelle 1\\.00\nMIT ライセンスです。Qt は LGPL-3\\.0 で提供されています。"
+                                             "ライセンスの全文はプログラムに添付されています。\n"
+                                          << "";
         QTest::newRow("unknown option") << c << QStringList{"--fortune=1"} << 2 << ""
                                         << "morvelle: Unknown option 'fortune'\\. Try 'morvelle --help'\\.\n";
         QTest::newRow("unknown option, ja_JP") << "ja_JP.UTF-8" << QStringList{"--fortune=1"} << 2 << ""

@@ -143,6 +143,10 @@
         <source>%1: unexpected argument &apos;%2&apos;; the program takes none. Try &apos;%1 --help&apos;.</source>
         <translation>%1: unexpected argument &apos;%2&apos;; the program takes none. Try &apos;%1 --help&apos;.</translation>
     </message>
+    <message>
+        <source>MIT licence; Qt is under the LGPL-3.0. The licence texts come with the program.</source>
+        <translation>MIT licence; Qt is under the LGPL-3.0. The licence texts come with the program.</translation>
+    </message>
 </context>
 <context>
     <name>runtime::DisplayOpening</name>

@@ -143,6 +143,10 @@
         <source>%1: unexpected argument &apos;%2&apos;; the program takes none. Try &apos;%1 --help&apos;.</source>
         <translation>%1: 引数「%2」は使えません。このプログラムは引数を取りません。「%1 --help」を試してください。</translation>
     </message>
+    <message>
+        <source>MIT licence; Qt is under the LGPL-3.0. The licence texts come with the program.</source>
+        <translation>MIT ライセンスです。Qt は LGPL-3.0 で提供されています。ライセンスの全文はプログラムに添付されています。</translation>
+    </message>
 </context>
 <context>
     <name>runtime::DisplayOpening</name>

@@ -146,8 +146,11 @@ CommandLine::CommandLine(int argc, char **argv)
         return;
     }
     if (parser.isSet(version)) {
-        printText(stdout, QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
-                                                    QCoreApplication::applicationVersion()));
+        // The licences, as GNU and Qt programs name theirs below the version.
+        const QString licence = translated("runtime::CommandLine",
+                                           "MIT licence; Qt is under the LGPL-3.0. The licence texts come with the program.");
+        printText(stdout, QStringLiteral("%1 %2\n%3\n").arg(QCoreApplication::applicationName(),
+                                                        QCoreApplication::applicationVersion(), licence));
         m_exitStatus = 0;
         return;
     }
