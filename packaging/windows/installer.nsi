@@ -9,6 +9,7 @@
 ;   payload.nsh   the distributable folder's files, to install and to remove,
 ;                 and their size
 ;   welcome.bmp   the welcome and finish pages' picture
+;   LICENSE.txt   the program's licence, for its page
 Unicode true
 Target amd64-unicode
 RequestExecutionLevel user
@@ -44,7 +45,13 @@ AllowSkipFiles off
 !define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${PROGRAM}"
 
+; The licence asks nothing of the user: a page to read, passed with Next
+; rather than "I Agree". Below it, where the other parts' licences are.
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "$(LicenceBottom)"
+
 !insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_LICENSE "${GENERATED}/LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -58,6 +65,8 @@ AllowSkipFiles off
 
 LangString WelcomeText ${LANG_ENGLISH} "Setup will install $(^NameDA) for you alone, in your own user folder: no administrator is needed.$\r$\n$\r$\nIf ${PRODUCT_NAME} is running, close it first.$\r$\n$\r$\n$_CLICK"
 LangString WelcomeText ${LANG_JAPANESE} "$(^NameDA) をあなたのユーザー フォルダにインストールします。管理者の権限は必要ありません。$\r$\n$\r$\n${PRODUCT_NAME} を起動している場合は、先に終了してください。$\r$\n$\r$\n$_CLICK"
+LangString LicenceBottom ${LANG_ENGLISH} "${PRODUCT_NAME} is yours to use, share and change under this licence. Qt, the MinGW-w64 runtime and the font that come with it are under their own: see THIRD-PARTY-NOTICES.txt in the install folder."
+LangString LicenceBottom ${LANG_JAPANESE} "${PRODUCT_NAME} はこのライセンスの下で自由に使用、再配布、改変できます。同梱の Qt、MinGW-w64 ランタイム、フォントはそれぞれのライセンスに従います。インストール先の THIRD-PARTY-NOTICES.txt をご覧ください。"
 LangString ProgramRunning ${LANG_ENGLISH} "${PRODUCT_NAME} is running. Close ${PRODUCT_NAME}, then choose Retry. Choose Cancel to stop."
 LangString ProgramRunning ${LANG_JAPANESE} "${PRODUCT_NAME} が起動しています。${PRODUCT_NAME} を終了してから「再試行」を押してください。中止するには「キャンセル」を押してください。"
 LangString WaitingForProgram ${LANG_ENGLISH} "Waiting for ${PRODUCT_NAME} to close..."

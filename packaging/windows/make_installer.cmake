@@ -5,11 +5,11 @@
 # into a fresh folder, writes payload.nsh from the install's manifest (the
 # files for the installer to carry and for the uninstaller to remove by name,
 # and their size), paints the welcome page's picture from the program's title,
-# and runs makensis on installer.nsi.
+# writes the licence page's text, and runs makensis on installer.nsi.
 #
 # cmake -DBUILD=<build folder> -DWORK=<folder of identity.nsh> -DMAKENSIS=<makensis>
-#       -DCONVERT=<ImageMagick's convert> -DTITLE=<title picture> -DSCRIPT=<installer.nsi>
-#       -P make_installer.cmake
+#       -DCONVERT=<ImageMagick's convert> -DTITLE=<title picture> -DLICENSE=<the licence>
+#       -DSCRIPT=<installer.nsi> -P make_installer.cmake
 set(root "${WORK}/root")
 file(REMOVE_RECURSE "${root}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${root}"
@@ -89,6 +89,18 @@ execute_process(COMMAND "${CONVERT}" "${TITLE}" -format "%[pixel:p{0,0}]" info:
     OUTPUT_VARIABLE field COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND "${CONVERT}" "${TITLE}" -resize 164x164 -background "${field}" -gravity center
     -extent 164x314 BMP3:${WORK}/welcome.bmp COMMAND_ERROR_IS_FATAL ANY)
+
+# The licence page's text as NSIS reads a Unicode text file: UTF-8 with its
+# byte order mark, lines ending in CR LF. Each paragraph is one line, which
+# the page's box wraps to its own width.
+file(READ "${LICENSE}" licence)
+string(STRIP "${licence}" licence)
+string(REPLACE "\r\n" "\n" licence "${licence}")
+string(REPLACE "\n\n" "\r" licence "${licence}")
+string(REPLACE "\n" " " licence "${licence}")
+string(REPLACE "\r" "\r\n\r\n" licence "${licence}")
+string(ASCII 239 187 191 byte_order_mark)
+file(WRITE "${WORK}/LICENSE.txt" "${byte_order_mark}${licence}")
 
 # Warnings are errors: a string missing in one language would otherwise show English.
 execute_process(COMMAND "${MAKENSIS}" -INPUTCHARSET UTF8 -V2 -WX "-DGENERATED=${WORK}" "${SCRIPT}"

@@ -3,7 +3,8 @@
 # SPDX-FileCopyrightText: Morvelle developers
 # The setup program speaks the system's language, as Wine takes it from the
 # locale: Japanese on a Japanese system, English on an English one and on any
-# other. Its first page is photographed in each (SHOTS/installer-language-*).
+# other. Its first page and, after Next, its licence page are photographed in
+# each (SHOTS/installer-language-*).
 #
 # usage: installer_language.sh SETUP SHOTS NAME VERSION_TEXT
 #   WINEPREFIX (made by make_prefix.sh), WINEDEBUG and WINEDLLOVERRIDES come
@@ -39,6 +40,16 @@ welcome_drawn() {
         awk "BEGIN {exit !($(share "$work/page.png" 100x100%+0+0 '#FFFFFF' 0.02) > 0.3)}"
 }
 
+# licence_drawn: the licence page's box, white with dark lines of text, is
+# where the welcome page has its picture.
+licence_drawn() {
+    import -window "$window" "$work/page.png" 2>/dev/null || return 1
+    local white dark
+    white=$(share "$work/page.png" 20%x30%+7%+34% '#FFFFFF' 0.02)
+    dark=$(share "$work/page.png" 20%x30%+7%+34% '#000000' 0.3)
+    awk "BEGIN {exit !($white > 0.4 && $dark > 0.005)}"
+}
+
 start_display 1024x768
 while read -r locale caption; do
     note "$locale: the window is \"$caption\""
@@ -50,6 +61,10 @@ while read -r locale caption; do
     shown=$(xdotool getwindowname "$window")
     shot "${locale%%_*}-first-page" >/dev/null
     [ "$shown" = "$caption" ] || fail "$locale: the window is \"$shown\", expected \"$caption\""
+    note "$locale: Next shows the licence"
+    xdotool windowactivate --sync "$window" key Return
+    wait_until "the licence page" licence_drawn
+    shot "${locale%%_*}-licence-page" >/dev/null
     kill "$setup_process"
     wait "$setup_process" || true
     unset 'started[-1]'
