@@ -12,7 +12,7 @@ void Main()
 {
     // The title first: a second start flashes it, then ends without a word.
     runtime::show<FrmTitle>();
-    if (runtime::instanceClaim().heldElsewhere())
+    if (runtime::instanceClaim().take() == runtime::InstanceClaim::Outcome::HeldElsewhere)
         runtime::endProgram();
 }
 

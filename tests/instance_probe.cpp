@@ -12,14 +12,17 @@
 int main()
 {
     runtime::InstanceClaim claim;
-    if (claim.heldElsewhere()) {
+    switch (claim.take()) {
+    case runtime::InstanceClaim::Outcome::HeldElsewhere:
         std::printf("held %s\n", claim.lockName().constData());
         return 3;
-    }
-    if (claim.lockName().isEmpty())
-        std::puts("unclaimed");
-    else
+    case runtime::InstanceClaim::Outcome::Taken:
         std::printf("claimed %s\n", claim.lockName().constData());
+        break;
+    case runtime::InstanceClaim::Outcome::NowhereToKeep:
+        std::puts("unclaimed");
+        break;
+    }
     std::fflush(stdout);
     while (std::getchar() != EOF) {
     }

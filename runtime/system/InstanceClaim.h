@@ -22,9 +22,13 @@ public:
     InstanceClaim(const InstanceClaim &) = delete;
     InstanceClaim &operator=(const InstanceClaim &) = delete;
 
-    // True while another process of this user holds the claim. Otherwise this
-    // process takes it, where it can, and keeps it until it ends.
-    bool heldElsewhere();
+    enum class Outcome {
+        Taken,         // this process holds the claim until it ends
+        HeldElsewhere, // another process of this user holds it
+        NowhereToKeep, // nothing can hold a claim here: run without one
+    };
+    // Takes the claim for this process, unless another process holds it.
+    Outcome take();
 
     // The lock of the claim this process holds, or of the one another process
     // holds: the lock file, or on Windows the mutex's name; empty when there

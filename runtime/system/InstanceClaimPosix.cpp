@@ -30,6 +30,12 @@
 // another user owns, that is a link, or that others may enter), or a lock
 // file in each that cannot be opened as ours (a directory, a link, another
 // user's file) or locked (a file system without locks).
+//
+// Not QLockFile in Qt's runtime folder, which would take four of these cases
+// otherwise: a lock file that is left empty, or that the user may only read,
+// is to QLockFile another process's live lock for ever, so the program would
+// never start again; and where XDG_RUNTIME_DIR is unset or open to others,
+// Qt warns on the terminal and falls back to /tmp/runtime-<user>.
 
 namespace runtime {
 
@@ -104,15 +110,16 @@ void makeFolders(const QByteArray &path)
     ::mkdir(path.constData(), 0700);
 }
 
-enum class Outcome { Claimed, Held, Unusable };
+using Outcome = InstanceClaim::Outcome;
 
-// Takes the claim in the folder, or finds it held there. Sets the descriptor
-// of a lock taken and the name of the lock file, taken or held.
+// Takes the claim in the folder, or finds it held there; NowhereToKeep when
+// this folder cannot hold it. Sets the descriptor of a lock taken and the
+// name of the lock file, taken or held.
 Outcome tryFolder(const QByteArray &path, qintptr &lock, QByteArray &lockName)
 {
     const Descriptor folder(openPrivateFolder(path));
     if (folder.get() < 0)
-        return Outcome::Unusable;
+        return Outcome::NowhereToKeep;
 
     // Not blocking, should the name be a pipe; the type is checked right after.
     constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
@@ -121,18 +128,18 @@ Outcome tryFolder(const QByteArray &path, qintptr &lock, QByteArray &lockName)
         fd = ::openat(folder.get(), lockFileName, O_RDONLY | flags); // a read descriptor locks too
     Descriptor file(fd);
     if (file.get() < 0 || !isOurs(file.get(), S_IFREG))
-        return Outcome::Unusable;
+        return Outcome::NowhereToKeep;
 
     lockName = path + '/' + lockFileName;
     if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
         lock = file.take();
-        return Outcome::Claimed;
+        return Outcome::Taken;
     }
     if (errno != EWOULDBLOCK) {
         lockName.clear();
-        return Outcome::Unusable;
+        return Outcome::NowhereToKeep;
     }
-    return Outcome::Held;
+    return Outcome::HeldElsewhere;
 }
 
 } // namespace
@@ -143,25 +150,23 @@ InstanceClaim::~InstanceClaim()
         ::close(int(m_lock));
 }
 
-bool InstanceClaim::heldElsewhere()
+InstanceClaim::Outcome InstanceClaim::take()
 {
     if (m_lock >= 0)
-        return false;
+        return Outcome::Taken;
     m_lockName.clear();
 
     if (const QByteArray runtime = runtimeFolder(); !runtime.isEmpty()) {
         const Outcome outcome = tryFolder(runtime, m_lock, m_lockName);
-        if (outcome != Outcome::Unusable)
-            return outcome == Outcome::Held;
+        if (outcome != Outcome::NowhereToKeep)
+            return outcome;
     }
     if (const QByteArray state = stateFolder(); !state.isEmpty()) {
         const QByteArray folder = state + "/morvelle";
         makeFolders(folder);
-        const Outcome outcome = tryFolder(folder, m_lock, m_lockName);
-        if (outcome != Outcome::Unusable)
-            return outcome == Outcome::Held;
+        return tryFolder(folder, m_lock, m_lockName);
     }
-    return false; // nowhere to keep a claim: rather run than refuse to
+    return Outcome::NowhereToKeep;
 }
 
 } // namespace runtime

@@ -80,15 +80,15 @@ InstanceClaim::~InstanceClaim()
         ::CloseHandle(reinterpret_cast<HANDLE>(m_lock));
 }
 
-bool InstanceClaim::heldElsewhere()
+InstanceClaim::Outcome InstanceClaim::take()
 {
     if (m_lock != -1)
-        return false;
+        return Outcome::Taken;
     m_lockName.clear();
 
     const QString user = currentUserSid();
     if (user.isEmpty())
-        return false; // no name that is this user's alone: rather run than refuse to
+        return Outcome::NowhereToKeep; // no name that is this user's alone
     const QString name = QLatin1String(mutexPrefix) + user;
 
     // Owned by the user and open to no one else, whatever the account's defaults.
@@ -96,7 +96,7 @@ bool InstanceClaim::heldElsewhere()
     PSECURITY_DESCRIPTOR rawDescriptor = nullptr;
     if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(reinterpret_cast<LPCWSTR>(access.utf16()),
                                                                 SDDL_REVISION_1, &rawDescriptor, nullptr))
-        return false;
+        return Outcome::NowhereToKeep;
     const std::unique_ptr<void, LocalFreer> descriptor(rawDescriptor);
     SECURITY_ATTRIBUTES attributes {sizeof attributes, rawDescriptor, FALSE};
 
@@ -105,16 +105,16 @@ bool InstanceClaim::heldElsewhere()
     ::SetLastError(ERROR_SUCCESS);
     Handle mutex(::CreateMutexW(&attributes, FALSE, reinterpret_cast<LPCWSTR>(name.utf16())));
     if (!mutex)
-        return false; // made by an account that keeps us out of it
+        return Outcome::NowhereToKeep; // made by an account that keeps us out of it
     if (::GetLastError() == ERROR_ALREADY_EXISTS) {
         if (!ownedBy(mutex.get(), user))
-            return false;
+            return Outcome::NowhereToKeep;
         m_lockName = name.toLatin1();
-        return true;
+        return Outcome::HeldElsewhere;
     }
     m_lockName = name.toLatin1();
     m_lock = reinterpret_cast<qintptr>(mutex.release());
-    return false;
+    return Outcome::Taken;
 }
 
 } // namespace runtime
