@@ -14,14 +14,13 @@ namespace runtime {
 namespace {
 
 // The controls a screen reader may meet below a widget: its child widgets
-// except windows of their own and the hidden image holders, which only keep
-// pictures for later and must not be read out as if shown.
+// except windows of their own.
 QList<QWidget *> readableChildren(const QWidget *widget)
 {
     QList<QWidget *> children;
     for (QObject *object : widget->children()) {
         auto *child = qobject_cast<QWidget *>(object);
-        if (child && !child->isWindow() && !qobject_cast<ImageHolder *>(child))
+        if (child && !child->isWindow())
             children.append(child);
     }
     return children;
@@ -204,11 +203,7 @@ bool endsASentence(const QString &text)
 
 void installAccessibility()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    QAccessible::installFactory(&interfaceFor);
+    QAccessible::installFactory(&interfaceFor); // Qt installs a factory once, however often asked
 }
 
 QString announcement(const QWidget *window)

@@ -13,7 +13,7 @@
 
 namespace runtime {
 
-void setArrayIndex(QWidget *control, int index)
+void setArrayIndex(QObject *control, int index)
 {
     control->setProperty("index", index);
 }
@@ -56,15 +56,6 @@ void PushButton::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPushButton::keyPressEvent(event);
-}
-
-void PushButton::initStyleOption(QStyleOptionButton *option) const
-{
-    QPushButton::initStyleOption(option);
-    // The style draws the focus only once the keyboard has moved it, but a
-    // window opens with a focused button that Enter presses: show it at once.
-    if (hasFocus())
-        option->state |= QStyle::State_KeyboardFocusChange;
 }
 
 void PushButton::paintEvent(QPaintEvent *event)
@@ -131,12 +122,11 @@ void PictureButton::paintEvent(QPaintEvent *)
     }
 }
 
-ImageHolder::ImageHolder(const QString &name, const QString &pictureFile, QWidget *parent)
-    : QWidget(parent)
+ImageHolder::ImageHolder(const QString &name, const QString &pictureFile, QObject *parent)
+    : QObject(parent)
     , m_pictureFile(pictureFile)
 {
     setObjectName(name);
-    hide();
 }
 
 const QPixmap &ImageHolder::picture() const

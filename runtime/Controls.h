@@ -11,7 +11,7 @@ namespace runtime {
 
 // Controls that several windows share are named like the rest of the
 // design, and a control array's elements carry their number in "index".
-void setArrayIndex(QWidget *control, int index);
+void setArrayIndex(QObject *control, int index);
 
 // A label that draws its text over whatever lies behind it.
 class Label : public QLabel
@@ -34,7 +34,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void initStyleOption(QStyleOptionButton *option) const override;
     void paintEvent(QPaintEvent *event) override;
 };
 
@@ -58,18 +57,22 @@ private:
     QPixmap m_picture;
 };
 
-// A hidden holder of one of the program's pictures, kept with its window.
-// The picture is decoded when first asked for: a window may hold several
-// and show only one.
-class ImageHolder final : public QWidget
+// A holder of one of the program's pictures, kept with its window: no
+// control, so nothing draws it or reads it out. The picture is decoded when
+// first asked for: a window may hold several and show only one.
+class ImageHolder final : public QObject
 {
     Q_OBJECT
 public:
-    ImageHolder(const QString &name, const QString &pictureFile, QWidget *parent);
+    ImageHolder(const QString &name, const QString &pictureFile, QObject *parent);
     const QPixmap &picture() const;
+    // What the picture shows, in words: the name a box showing it takes.
+    const QString &accessibleName() const { return m_accessibleName; }
+    void setAccessibleName(const QString &name) { m_accessibleName = name; }
 
 private:
     QString m_pictureFile;
+    QString m_accessibleName;
     mutable QPixmap m_picture;
 };
 

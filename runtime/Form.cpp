@@ -20,8 +20,6 @@ Form::Form(const QString &name)
 {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
-    // Program decides when the run is over, not QApplication's own rule.
-    setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 void Form::setDialog(bool dialog)

@@ -22,6 +22,7 @@ Program::Program()
 {
     Q_ASSERT(!s_program);
     s_program = this;
+    // Program decides when the run is over, not QApplication's own rule.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     installAccessibility();
 }

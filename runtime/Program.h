@@ -70,7 +70,6 @@ signals:
     void ended();
 
 private:
-    friend class Form;
     Form *loadedForm(const QMetaObject &type) const;
     Form *load(Form *form);
     void showLoaded(Form *form);

@@ -325,7 +325,7 @@ private slots:
         runtime::PictureButton *start = main.Cmd1[std::size_t(from)];
         start->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), start);
-        QTest::keyClick(start, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(main.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(QApplication::focusWidget(), main.Cmd1[std::size_t(to)]);
         QVERIFY(main.isLoaded()); // a key that moves presses nothing
     }
@@ -333,16 +333,16 @@ private slots:
     void escapeClosesTheResultWindowOnly()
     {
         FrmMain &main = showActive<FrmMain>();
-        QTest::keyClick(main.Cmd1[0], Qt::Key_Escape);
+        // Keys come through the window, as the window system delivers them.
+        QTest::keyClick(main.windowHandle(), Qt::Key_Escape);
         QVERIFY(main.isLoaded());
         QVERIFY(!m_program->hasEnded());
 
-        // Keys come through the window, as the window system delivers them.
         QTest::keyClick(main.windowHandle(), Qt::Key_Space);
         FrmKekka *kekka = m_program->loaded<FrmKekka>();
         QVERIFY(kekka);
         QKeyEvent held(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
-        QCoreApplication::sendEvent(kekka->CmdEnd, &held);
+        QCoreApplication::sendEvent(kekka->windowHandle(), &held);
         QVERIFY2(kekka->isLoaded(), "a held Escape closed the window");
         QVERIFY(kekka->isLoaded());
         const QPointer<FrmKekka> closing = kekka; // the window may be gone once the key is handled

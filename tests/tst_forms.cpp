@@ -221,7 +221,6 @@ private slots:
         QVERIFY(kekka.PicKekka->picture().isNull());
         QCOMPARE(kekka.LblMessage->text(), QStringLiteral("message"));
         for (std::size_t i = 0; i < kekka.Imgkekka.size(); ++i) {
-            QVERIFY(!kekka.Imgkekka[i]->isVisible());
             QCOMPARE(kekka.Imgkekka[i]->picture().deviceIndependentSize().toSize(), QSize(270, 185));
             QCOMPARE(kekka.Imgkekka[i]->property("index").toInt(), int(i));
         }
@@ -338,7 +337,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         FrmMain &main = m_program->show<FrmMain>();
-        QTest::keyClick(main.focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(main.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(loadedCount<FrmKekka>(*m_program), 1);
     }
 
@@ -411,7 +410,7 @@ private slots:
         // A held Enter: its repeats reach the result window's end button and must not press it.
         FrmKekka *kekka = m_program->loaded<FrmKekka>();
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
-        QCoreApplication::sendEvent(kekka->CmdEnd, &repeat);
+        QCoreApplication::sendEvent(kekka->windowHandle(), &repeat);
         betweenHandlers();
         QVERIFY(!m_program->hasEnded());
         QVERIFY(kekka->isLoaded());
@@ -421,7 +420,21 @@ private slots:
     {
         FrmMain &main = m_program->show<FrmMain>();
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
-        QCoreApplication::sendEvent(main.Cmd1[0], &repeat);
+        QCoreApplication::sendEvent(main.windowHandle(), &repeat);
+        QCOMPARE(loadedCount<FrmKekka>(*m_program), 0);
+        QVERIFY(main.isLoaded());
+    }
+
+    // Keys reach a control through its window. A press handed to the control
+    // alone, which no window took, is no new press, whatever came before it.
+    void aPressNoWindowTookWorksNothing()
+    {
+        FrmMain &main = m_program->show<FrmMain>();
+        QTest::keyClick(main.windowHandle(), Qt::Key_Shift);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        press.setTimestamp(5000);
+        QCoreApplication::sendEvent(main.focusWidget(), &press);
+        betweenHandlers();
         QCOMPARE(loadedCount<FrmKekka>(*m_program), 0);
         QVERIFY(main.isLoaded());
     }

@@ -51,8 +51,6 @@ bool NewPresses::isNewHere(const QKeyEvent &press, const QWidget *receiver) cons
 {
     if (press.isAutoRepeat())
         return false;
-    if (&press != m_atWindow)
-        return true;
     const auto key = m_keys.constFind(press.key());
     if (key == m_keys.cend() || !key->lastPressNew || key->pressTime != press.timestamp())
         return false;
@@ -65,13 +63,10 @@ bool NewPresses::eventFilter(QObject *watched, QEvent *event)
     // control (and maybe its parents): take it once, at the window, so every
     // key of the program is seen whichever control takes it.
     if (watched->isWindowType()) {
-        if (event->type() == QEvent::KeyPress) {
-            m_atWindow = static_cast<QKeyEvent *>(event);
-            pressed(*m_atWindow);
-        } else if (event->type() == QEvent::KeyRelease) {
-            m_atWindow = static_cast<QKeyEvent *>(event);
-            released(*m_atWindow);
-        }
+        if (event->type() == QEvent::KeyPress)
+            pressed(*static_cast<QKeyEvent *>(event));
+        else if (event->type() == QEvent::KeyRelease)
+            released(*static_cast<QKeyEvent *>(event));
     }
     return false;
 }

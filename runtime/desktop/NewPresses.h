@@ -27,9 +27,10 @@ public:
     void windowShown(const QWidget *window);
 
     // True if the key press began a new press of the key, after the window
-    // holding the receiver was shown. Without a NewPresses in the program, or
-    // for a key event sent straight to a control rather than through its
-    // window (as tests and tools do), only the auto-repeat mark counts.
+    // holding the receiver was shown. Without a NewPresses in the program,
+    // only the auto-repeat mark counts. A press is known by its key and time
+    // as its window took it: one sent straight to a control, never through a
+    // window, is no new press.
     static bool isNew(const QKeyEvent &press, const QWidget *receiver);
 
 protected:
@@ -50,7 +51,6 @@ private:
     void released(const QKeyEvent &event);
 
     quint64 m_clock = 0; // counts presses and shows, to order them
-    const QKeyEvent *m_atWindow = nullptr; // the key event last taken at a window, handed on as it is
     QHash<int, Key> m_keys;
     QHash<const QWidget *, quint64> m_shownAt;
 };
