@@ -35,11 +35,10 @@ constexpr std::array<char16_t, 5> fullWidthDigits{u'１', u'２', u'３', u'４'
 // The rank picture and the message are Japanese in every language: a reader
 // of another language finds what they say, as a screen reader speaks it, in
 // their tooltips.
-void explainToSightedReaders(FrmKekka &kekka)
+void explainToSightedReaders(FrmKekka &kekka, const QString &told)
 {
     if (runtime::readsJapanese())
         return;
-    const QString told = runtime::announcement(&kekka);
     kekka.PicKekka->setToolTip(told);
     kekka.LblMessage->setToolTip(told);
 }
@@ -115,6 +114,10 @@ void FrmMain::Cmd1_Click(int /*index: any clover will do*/)
         kekka.PicKekka->setPicture(*kekka.Imgkekka[static_cast<std::size_t>(fortune->imageIndex)]);
         kekka.LblMessage->setText(fortune->message.toString());
         kekka.LblMessage->setAccessibleName(fortune::messageInWords(*fortune));
-        explainToSightedReaders(kekka);
+        // A screen reader speaks the focused button's description on arrival
+        // and on asking where it is, but reads no label of a dialog.
+        const QString told = tr("%1. %2").arg(fortune::rankInWords(*fortune), fortune::messageInWords(*fortune));
+        kekka.CmdEnd->setAccessibleDescription(told);
+        explainToSightedReaders(kekka, told);
     }
 }

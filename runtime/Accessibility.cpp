@@ -133,49 +133,6 @@ public:
     }
 };
 
-// A push button. In a dialog, a button with no description of its own
-// carries what the dialog presents: a screen reader speaks the focused
-// button's description on arrival and again for "where am I", while it
-// reads neither the labels of a dialog nor, on request, the dialog's own
-// description.
-class ButtonInterface final : public QAccessibleWidget
-{
-public:
-    explicit ButtonInterface(PushButton *button) : QAccessibleWidget(button, QAccessible::Button) {}
-
-    QString text(QAccessible::Text t) const override
-    {
-        const auto *button = static_cast<const PushButton *>(widget());
-        if (t == QAccessible::Name && button->accessibleName().isEmpty())
-            return button->text();
-        if (t == QAccessible::Description && button->accessibleDescription().isEmpty()) {
-            const auto *form = qobject_cast<const Form *>(button->window());
-            return form && form->isDialog() ? announcement(form) : QString();
-        }
-        return QAccessibleWidget::text(t);
-    }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.pressed = static_cast<const PushButton *>(widget())->isDown();
-        return state;
-    }
-    QStringList actionNames() const override
-    {
-        QStringList names = QAccessibleWidget::actionNames();
-        if (widget()->isEnabled())
-            names.prepend(pressAction());
-        return names;
-    }
-    void doAction(const QString &action) override
-    {
-        if (action == pressAction() && widget()->isEnabled())
-            static_cast<PushButton *>(widget())->animateClick(); // seen going down and up, as Space does
-        else
-            QAccessibleWidget::doAction(action);
-    }
-};
-
 QAccessibleInterface *interfaceFor(const QString &className, QObject *object)
 {
     // Decide once, on the object's own class; declining lets Qt's interface
@@ -184,8 +141,6 @@ QAccessibleInterface *interfaceFor(const QString &className, QObject *object)
         return nullptr;
     if (auto *form = qobject_cast<Form *>(object))
         return new FormInterface(form);
-    if (auto *button = qobject_cast<PushButton *>(object))
-        return new ButtonInterface(button);
     if (auto *box = qobject_cast<PictureBox *>(object))
         return new PictureBoxInterface(box);
     if (auto *label = qobject_cast<Label *>(object); label && boxAround(label))
@@ -193,46 +148,11 @@ QAccessibleInterface *interfaceFor(const QString &className, QObject *object)
     return nullptr;
 }
 
-bool endsASentence(const QString &text)
-{
-    static const QString marks = QStringLiteral("。！？・.!?");
-    return !text.isEmpty() && marks.contains(text.back());
-}
-
 } // namespace
 
 void installAccessibility()
 {
     QAccessible::installFactory(&interfaceFor); // Qt installs a factory once, however often asked
-}
-
-QString announcement(const QWidget *window)
-{
-    QStringList parts;
-    for (const PictureBox *box : window->findChildren<PictureBox *>()) {
-        if (!presentingBox(box))
-            continue;
-        parts.append(box->accessibleName());
-        for (const QWidget *control : readableChildren(box->inside())) {
-            if (const auto *label = qobject_cast<const QLabel *>(control))
-                parts.append(spokenText(label));
-        }
-    }
-    QString sentences;
-    for (const QString &part : std::as_const(parts)) {
-        if (part.isEmpty())
-            continue;
-        if (!sentences.isEmpty()) {
-            // Sentences end as their script ends them: Japanese runs on after "。".
-            const bool latin = sentences.back().unicode() < 0x80;
-            if (!endsASentence(sentences))
-                sentences += latin ? QStringLiteral(".") : QStringLiteral("。");
-            if (latin)
-                sentences += u' ';
-        }
-        sentences += part;
-    }
-    return sentences;
 }
 
 } // namespace runtime

@@ -184,7 +184,6 @@ private slots:
 
         // Spoken with the focused end button, on arrival and on asking where it is.
         QAccessibleInterface *window = interfaceOf(kekka);
-        QCOMPARE(runtime::announcement(kekka), announced);
         QCOMPARE(kekka->focusWidget(), kekka->CmdEnd);
         QAccessibleInterface *end = interfaceOf(kekka->CmdEnd);
         QCOMPARE(end->role(), QAccessible::Button);
@@ -218,7 +217,6 @@ private slots:
         FrmKekka &kekka = m_program->show<FrmKekka>();
         QAccessibleInterface *window = interfaceOf(&kekka);
         QCOMPARE(interfaceOf(kekka.CmdEnd)->text(QAccessible::Description), QString());
-        QCOMPARE(runtime::announcement(&kekka), QString());
         const QStringList names = namesIn(window);
         QVERIFY2(!names.contains(QStringLiteral("message")), qPrintable(names.join(u',')));
         for (const QString &rank : rankNames)

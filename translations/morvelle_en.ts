@@ -38,6 +38,10 @@
         <source>Kurikku! Click it!</source>
         <translation>Kurikku! Click it!</translation>
     </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
+    </message>
 </context>
 <context>
     <name>FrmTitle</name>
