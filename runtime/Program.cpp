@@ -91,10 +91,15 @@ Form *Program::loadedForm(const QMetaObject &type) const
 
 Form *Program::load(Form *form)
 {
-    connect(form, &Form::onScreen, this, [this, form] { windowOnScreen(form); });
-    connect(form, &Form::closed, this, &Program::windowClosed);
     form->load();
-    placeOnScreen(form); // as designed, as far as the screen allows
+    // As designed, as far as the screen allows; again once the window manager has framed it.
+    const QRect design = form->geometry();
+    placeOnScreen(form, design);
+    connect(form, &Form::onScreen, this, [this, form, design] {
+        placeFramed(form, design);
+        windowOnScreen(form);
+    });
+    connect(form, &Form::closed, this, &Program::windowClosed);
     return form;
 }
 

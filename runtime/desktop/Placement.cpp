@@ -3,12 +3,9 @@
 
 #include "runtime/desktop/Placement.h"
 
-#include <QEvent>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
 #include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -50,38 +47,6 @@ void place(QWidget &window, const QRect &design, const QMargins &frame)
         window.setGeometry(QRect(position, design.size()));
 }
 
-// Places the window again once it shows, framed by the window manager.
-class FramedCheck final : public QObject
-{
-public:
-    FramedCheck(QWidget &window, const QRect &design)
-        : QObject(&window)
-        , m_window(&window)
-        , m_design(design)
-    {
-        window.windowHandle()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *handle = qobject_cast<QWindow *>(watched);
-        if (event->type() == QEvent::Expose && handle && handle->isExposed() && m_window) {
-            handle->removeEventFilter(this);
-            const QMargins frame = frameOf(*m_window);
-            if (!m_window->windowFlags().testFlag(Qt::FramelessWindowHint) && !frame.isNull())
-                s_lastFrame = frame;
-            place(*m_window, m_design, frame);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_window;
-    QRect m_design;
-};
-
 } // namespace
 
 QPoint clientPosition(const QRect &design, const QMargins &frame, const QRect &available)
@@ -94,14 +59,18 @@ QPoint clientPosition(const QRect &design, const QMargins &frame, const QRect &a
     return QPoint(x + frame.left(), y + frame.top());
 }
 
-void placeOnScreen(QWidget *window)
+void placeOnScreen(QWidget *window, const QRect &design)
 {
-    const QRect design = window->geometry();
     const bool framed = !window->windowFlags().testFlag(Qt::FramelessWindowHint);
     place(*window, design, framed ? s_lastFrame : QMargins());
-    window->winId(); // the native window, to watch for its first showing
-    if (window->windowHandle())
-        new FramedCheck(*window, design);
+}
+
+void placeFramed(QWidget *window, const QRect &design)
+{
+    const QMargins frame = frameOf(*window);
+    if (!window->windowFlags().testFlag(Qt::FramelessWindowHint) && !frame.isNull())
+        s_lastFrame = frame;
+    place(*window, design, frame);
 }
 
 } // namespace runtime

@@ -18,10 +18,12 @@ namespace runtime {
 // within reach.
 QPoint clientPosition(const QRect &design, const QMargins &frame, const QRect &available);
 
-// Places a window that is about to show for the first time, its geometry then
-// being its design, on the screen that holds its design position. The window
-// manager's frame is known only once the window is framed and shows; should
-// that frame reach beyond the screen, the window is placed once more then.
-void placeOnScreen(QWidget *window);
+// Places a window that is about to show for the first time on the screen that
+// holds its design position, with the frame the last window had.
+void placeOnScreen(QWidget *window, const QRect &design);
+
+// Places it once more when its first frame is on the screen: the window
+// manager's frame is known only then, and may reach beyond the screen.
+void placeFramed(QWidget *window, const QRect &design);
 
 } // namespace runtime
