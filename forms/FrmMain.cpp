@@ -19,16 +19,20 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Three clovers above, two below, each of those under the gap between two.
-// The arrow keys move across them as they stand:
+// Three clovers above, two below, each of those under the gap between two:
 //
-//     １ ２ ３        from  Left  Right  Up   Down
-//      ４ ５          １    -     ２     -    ４
-//                     ２    １    ３     -    ４
-//                     ３    ２    -      -    ５
-//                     ４    -     ５     １   -
-//                     ５    ４    -      ２   -
+//     １ ２ ３
+//      ４ ５
 constexpr std::array<QPoint, 5> cloverPositions{{{8, 8}, {104, 8}, {200, 8}, {56, 112}, {152, 112}}};
+// The arrow keys move across them as they stand; 0: the window ends that way.
+constexpr std::array<std::array<int, 4>, 5> arrowMoves{{
+    // Left Right Up Down
+    {0, 2, 0, 4}, // from １
+    {1, 3, 0, 4}, // from ２
+    {2, 0, 0, 5}, // from ３
+    {0, 5, 1, 0}, // from ４
+    {4, 0, 2, 0}, // from ５
+}};
 constexpr QSize cloverSize(89, 97);
 constexpr std::array<char16_t, 5> fullWidthDigits{u'１', u'２', u'３', u'４', u'５'};
 
@@ -86,6 +90,13 @@ FrmMain::FrmMain()
     // Keyboard order follows the design; labels never take the focus.
     for (std::size_t i = 1; i < Cmd1.size(); ++i)
         setTabOrder(Cmd1[i - 1], Cmd1[i]);
+    const auto cloverNumbered = [this](int number) -> QWidget * {
+        return number > 0 ? Cmd1[static_cast<std::size_t>(number - 1)] : nullptr;
+    };
+    for (std::size_t i = 0; i < Cmd1.size(); ++i) {
+        const auto &[left, right, up, down] = arrowMoves[i];
+        setArrowMoves(Cmd1[i], {cloverNumbered(left), cloverNumbered(right), cloverNumbered(up), cloverNumbered(down)});
+    }
     Cmd1[0]->setFocus();
 
     connect(Timer1, &runtime::Timer::tick, this, &FrmMain::Timer1_Timer);

@@ -28,6 +28,11 @@ void Form::setDialog(bool dialog)
     m_keyboard->setEscapeCloses(dialog);
 }
 
+void Form::setArrowMoves(const QWidget *from, const ArrowMoves &moves)
+{
+    m_keyboard->setArrowMoves(from, moves);
+}
+
 void Form::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

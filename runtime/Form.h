@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "runtime/desktop/KeyboardNavigation.h"
+
 #include <QPalette>
 #include <QPixmap>
 #include <QWidget>
@@ -11,7 +13,6 @@
 
 namespace runtime {
 
-class KeyboardNavigation;
 
 // A top-level window of the program. It is built by its constructor, loaded
 // by Program::show, and destroyed when it closes, whether the program closes
@@ -60,6 +61,8 @@ protected:
     void setPicture(const QPixmap &picture);
     void setBackColor(QPalette::ColorRole role, QPalette::ColorGroup group = QPalette::Active);
     void setDialog(bool dialog);
+    // Where the arrow keys move the focus from the control.
+    void setArrowMoves(const QWidget *from, const ArrowMoves &moves);
 
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
