@@ -3,14 +3,22 @@
 
 #pragma once
 
-// What several tests share: the design's colours as they sample them, and a
-// random source that hands the fortune roll the numbers a test wants.
+// What several tests share: the design's colours as they sample them, a
+// random source that hands the fortune roll the numbers a test wants, and a
+// program with the windows shown by name.
+#include "forms/FrmKekka.h"
+#include "forms/FrmMain.h"
+#include "forms/FrmTitle.h"
+#include "runtime/Program.h"
 #include "runtime/RandomSource.h"
 
 #include <QColor>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 namespace testcolors {
@@ -18,11 +26,32 @@ namespace testcolors {
 constexpr QRgb lightBlue = qRgb(0xA7, 0xCA, 0xF0); // the background picture
 constexpr QRgb pink = qRgb(0xFF, 0xB9, 0xFF);      // the ground of every rank picture
 
+// How far apart two colours are: the largest difference of a channel.
+inline int distance(QRgb a, QRgb b)
+{
+    return std::max({qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))});
+}
+
 // A comparison with room for the rounding of JPEG pictures and of scaled drawing.
 inline bool near(QRgb actual, QRgb expected, int tolerance)
 {
-    return qAbs(qRed(actual) - qRed(expected)) <= tolerance && qAbs(qGreen(actual) - qGreen(expected)) <= tolerance
-        && qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
+    return distance(actual, expected) <= tolerance;
+}
+
+// The contrast ratio of two colours, as the web's accessibility guidelines
+// reckon it from their relative luminance in sRGB.
+inline double contrast(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb colour) {
+        const auto linear = [](int value) {
+            const double c = value / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace testcolors
@@ -53,4 +82,34 @@ inline float numberForRank(int rank)
 {
     constexpr std::array<float, 5> numbers{0.10f, 0.33f, 0.52f, 0.72f, 0.90f};
     return numbers[static_cast<std::size_t>(rank - 1)];
+}
+
+// Lets the event loop run, as it does between two handlers.
+inline void betweenHandlers()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// A fresh program in place of the last (one at a time), whose roll draws the
+// numbers given; returns its random source, which the program keeps.
+inline ScriptedRandom *startProgram(std::unique_ptr<runtime::Program> &program, std::vector<float> numbers)
+{
+    program.reset();
+    program = std::make_unique<runtime::Program>();
+    auto random = std::make_unique<ScriptedRandom>(std::move(numbers));
+    ScriptedRandom *kept = random.get();
+    program->setRandomSource(std::move(random));
+    return kept;
+}
+
+// Shows one of the three windows, named as designed.
+inline runtime::Form *showByName(runtime::Program &program, const QString &window)
+{
+    if (window == u"FrmTitle")
+        return &program.show<FrmTitle>();
+    if (window == u"FrmMain")
+        return &program.show<FrmMain>();
+    return &program.show<FrmKekka>();
 }

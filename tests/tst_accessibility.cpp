@@ -83,13 +83,9 @@ class TstAccessibility : public QObject
 
 private:
     std::unique_ptr<runtime::Program> m_program;
+    QImage m_japaneseTitle, m_japaneseClovers, m_japaneseResult;
 
-    void startProgram(int rank)
-    {
-        m_program.reset();
-        m_program = std::make_unique<runtime::Program>();
-        m_program->setRandomSource(std::make_unique<ScriptedRandom>(numberForRank(rank)));
-    }
+    void startProgram(int rank) { ::startProgram(m_program, {numberForRank(rank)}); }
 
     template <class F>
     F &showActive()
@@ -103,8 +99,23 @@ private:
 
 private slots:
     // Japanese, the language whose users most depend on the words given for
-    // the windows' kanji; the others are in whatIsNotDrawnFollowsTheLocale.
-    void initTestCase() { runtime::chooseLanguage(QLocale(QLocale::Japanese, QLocale::Japan)); }
+    // the windows' kanji; the others are in whatIsNotDrawnFollowsTheLocale,
+    // which compares the windows with these drawings of them in Japanese.
+    void initTestCase()
+    {
+        runtime::chooseLanguage(QLocale(QLocale::Japanese, QLocale::Japan));
+        startProgram(1);
+        FrmTitle &title = m_program->show<FrmTitle>();
+        m_japaneseTitle = drawn(&title);
+        title.close();
+        FrmMain &main = m_program->show<FrmMain>();
+        m_japaneseClovers = drawn(&main);
+        QTest::mouseClick(main.Cmd1[0], Qt::LeftButton);
+        FrmKekka *kekka = m_program->loaded<FrmKekka>();
+        QVERIFY(kekka);
+        m_japaneseResult = drawn(kekka);
+        m_program.reset();
+    }
 
     void init()
     {
@@ -125,9 +136,7 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(int, role);
-        runtime::Form *form = window == u"FrmTitle" ? static_cast<runtime::Form *>(&m_program->show<FrmTitle>())
-                            : window == u"FrmMain"  ? static_cast<runtime::Form *>(&m_program->show<FrmMain>())
-                                                    : static_cast<runtime::Form *>(&m_program->show<FrmKekka>());
+        runtime::Form *form = showByName(*m_program, window);
         QAccessibleInterface *iface = interfaceOf(form);
         QVERIFY(iface);
         QCOMPARE(int(iface->role()), role);
@@ -275,16 +284,9 @@ private slots:
         QCOMPARE(interfaceOf(kekka->LblMessage)->text(QAccessible::Description), QString());
 
         // The windows are the same to the pixel in every language.
-        static QImage firstTitle, firstClovers, firstResult;
-        const QImage result = drawn(kekka);
-        if (firstClovers.isNull()) {
-            firstTitle = titlePicture;
-            firstClovers = clovers;
-            firstResult = result;
-        }
-        QCOMPARE(titlePicture, firstTitle);
-        QCOMPARE(clovers, firstClovers);
-        QCOMPARE(result, firstResult);
+        QCOMPARE(titlePicture, m_japaneseTitle);
+        QCOMPARE(clovers, m_japaneseClovers);
+        QCOMPARE(drawn(kekka), m_japaneseResult);
         QCOMPARE(kekka->LblMessage->text(), QStringLiteral("何をやっても絶好調！"));
     }
 
@@ -370,12 +372,7 @@ private slots:
         }
         QVERIFY(!onFace(hovered.pixel(QPoint(0, middle) * scale))); // the hover border is there, just weaker
         // Dark enough to read on white: at least 7:1 as for small text.
-        const QColor ring = QColor::fromRgb(mark);
-        const auto luminance = [](const QColor &c) {
-            const auto linear = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-            return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-        };
-        QVERIFY((1.05) / (luminance(ring) + 0.05) >= 7);
+        QVERIFY(testcolors::contrast(mark, qRgb(0xFF, 0xFF, 0xFF)) >= 7);
     }
 
     void endButtonShowsTheFocusAtOnce()

@@ -5,6 +5,8 @@
 // where the rank lettering lies, and the icon's 256-colour format.
 #include "runtime/desktop/ProgramIcon.h"
 
+#include "tests/TestSupport.h"
+
 #include <QColor>
 #include <QFile>
 #include <QImage>
@@ -24,8 +26,7 @@ const QColor rankPink(0xFF, 0xB9, 0xFF);
 
 int distance(QRgb a, QColor b)
 {
-    return std::max({std::abs(qRed(a) - b.red()), std::abs(qGreen(a) - b.green()),
-                     std::abs(qBlue(a) - b.blue())});
+    return testcolors::distance(a, b.rgb());
 }
 
 QImage load(const QString &path)

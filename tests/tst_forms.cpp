@@ -34,13 +34,6 @@ int loadedCount(const runtime::Program &program)
     return count;
 }
 
-void betweenHandlers()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 QWidget *control(QWidget *window, const QString &name, int index)
 {
     for (QWidget *widget : window->findChildren<QWidget *>(name)) {
@@ -75,23 +68,8 @@ private:
     std::unique_ptr<runtime::Program> m_program;
     ScriptedRandom *m_random = nullptr;
 
-    void startProgram(std::vector<float> numbers)
-    {
-        m_program.reset(); // one program at a time
-        m_program = std::make_unique<runtime::Program>();
-        auto random = std::make_unique<ScriptedRandom>(std::move(numbers));
-        m_random = random.get();
-        m_program->setRandomSource(std::move(random));
-    }
-
-    runtime::Form *showByName(const QString &window)
-    {
-        if (window == u"FrmTitle")
-            return &m_program->show<FrmTitle>();
-        if (window == u"FrmMain")
-            return &m_program->show<FrmMain>();
-        return &m_program->show<FrmKekka>();
-    }
+    void startProgram(std::vector<float> numbers) { m_random = ::startProgram(m_program, std::move(numbers)); }
+    runtime::Form *showByName(const QString &window) { return ::showByName(*m_program, window); }
 
 private slots:
     void init()

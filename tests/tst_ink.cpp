@@ -9,32 +9,14 @@
 #include "fortune/FortuneTable.h"
 #include "runtime/Controls.h"
 #include "runtime/Program.h"
+#include "tests/TestSupport.h"
 
 #include <QApplication>
 #include <QTest>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-
-double channel(int value)
-{
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(QRgb colour)
-{
-    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) + 0.0722 * channel(qBlue(colour));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // A dark scheme as desktops ship them: light text on dark grey.
 QPalette darkPalette()
@@ -73,7 +55,7 @@ Ink inkBetween(const QImage &without, const QImage &with)
     for (int y = 0; y < with.height(); ++y) {
         for (int x = 0; x < with.width(); ++x) {
             if (with.pixel(x, y) != without.pixel(x, y))
-                ratios.append(contrast(with.pixel(x, y), without.pixel(x, y)));
+                ratios.append(testcolors::contrast(with.pixel(x, y), without.pixel(x, y)));
         }
     }
     ink.pixels = int(ratios.size());

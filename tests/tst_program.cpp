@@ -4,6 +4,7 @@
 // The life of a run: windows shown, closed, and when the program ends.
 #include "runtime/Program.h"
 #include "runtime/Timer.h"
+#include "tests/TestSupport.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,14 +36,6 @@ class FormB final : public runtime::Form
 public:
     FormB() : runtime::Form(QStringLiteral("FormB")) {}
 };
-
-// Lets the event loop run, as it does between two handlers.
-void betweenHandlers()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
 
 } // namespace
 
