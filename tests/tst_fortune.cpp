@@ -101,25 +101,22 @@ private slots:
         QTest::addColumn<int>("rank");
         QTest::addColumn<int>("imageIndex");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("length");
-        QTest::newRow("大吉") << 1 << 0 << QStringLiteral("何をやっても絶好調\uFF01") << 10;
-        QTest::newRow("中吉") << 2 << 1 << QStringLiteral("運気は好調\uFF01") << 6;
-        QTest::newRow("吉") << 3 << 2 << QStringLiteral("まずまずの運気かな\uFF1F") << 10;
-        QTest::newRow("小吉") << 4 << 3 << QStringLiteral("ちょっとしたミスに注意\uFF01") << 12;
-        QTest::newRow("凶") << 5 << 4 << QStringLiteral("今日はおとなしくしてよう\u30FB\u30FB\u30FB") << 15;
+        QTest::newRow("大吉") << 1 << 0 << QStringLiteral("何をやっても絶好調\uFF01");
+        QTest::newRow("中吉") << 2 << 1 << QStringLiteral("運気は好調\uFF01");
+        QTest::newRow("吉") << 3 << 2 << QStringLiteral("まずまずの運気かな\uFF1F");
+        QTest::newRow("小吉") << 4 << 3 << QStringLiteral("ちょっとしたミスに注意\uFF01");
+        QTest::newRow("凶") << 5 << 4 << QStringLiteral("今日はおとなしくしてよう\u30FB\u30FB\u30FB");
     }
     void tableRowOfEachRank()
     {
         QFETCH(int, rank);
         QFETCH(int, imageIndex);
         QFETCH(QString, message);
-        QFETCH(int, length);
         const auto row = fortune::lookUp(rank);
         QVERIFY(row.has_value());
         QCOMPARE(row->imageIndex, imageIndex);
         QCOMPARE(row->lettering.toString(), QString::fromUtf8(QTest::currentDataTag()));
         QCOMPARE(row->message.toString(), message);
-        QCOMPARE(row->message.size(), length);
     }
 
     void tableHasNoOtherRows_data()

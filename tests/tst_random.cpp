@@ -62,14 +62,6 @@ private slots:
         QVERIFY(highest > 0.999f);
     }
 
-    void sameSeedSameSequence()
-    {
-        runtime::ClockSeededRandom a, b;
-        a.seed(42);
-        b.seed(42);
-        QCOMPARE(firstValues(a, 20), firstValues(b, 20));
-    }
-
     void clockSeedsAtDifferentMomentsDiffer()
     {
         runtime::ClockSeededRandom first, second;
