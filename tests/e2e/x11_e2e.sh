@@ -204,21 +204,23 @@ close)
     for target in title main result; do
         note "closing the $target window"
         if [ "$target" = title ]; then
-            # It must come before the title's own second is up, so it goes as soon as
-            # the title is on the screen, as a person or a task bar sends it; on a
-            # busy machine that may still be too late, and the try is repeated. A
-            # close that is ignored fails every time. (Sent before the first frame,
-            # while the window is only being mapped, Qt may drop it unseen.)
+            # It must come before the title's own second is up, so it goes the
+            # moment the title is mapped, as a task bar sends it at the soonest. A
+            # close that reached the title while it showed must end the program;
+            # only one proven late (the title gone before it arrived, as on a
+            # machine too busy to send it in time) is tried again.
             closed=""
             for attempt in 1 2 3 4 5; do
                 start_morvelle
                 wait_until "the title window to be made" title_made "$pid"
-                wait_until "the title's first frame" drawn "$window" '#A7CAF0'
-                "$xclient" delete "$window"
+                sent=0
+                "$xclient" close-at-map "$window" "$bound" || sent=$?
+                [ "$sent" -eq 0 ] || [ "$sent" -eq 3 ] || fail "the close could not be sent to the title"
                 title=$window
                 ended_or_moved_on() { gone "$pid" || have_one_new_window "$pid" "$title"; }
                 wait_until "the program to end or show its clover window" ended_or_moved_on
                 if gone "$pid"; then closed=yes && break; fi
+                [ "$sent" -eq 3 ] || fail "the title window ignored a close that reached it while it showed"
                 note "attempt $attempt: the title's second was up before the close arrived"
                 kill "$pid"
                 wait "$pid" || true

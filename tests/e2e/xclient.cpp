@@ -3,6 +3,9 @@
 
 // What a window manager or task bar says to a client, for the X11 end-to-end runs:
 //   xclient delete WINDOW        ask the window to close (ICCCM WM_DELETE_WINDOW)
+//   xclient close-at-map WINDOW SECONDS
+//                                ask it to close the moment it is mapped, or at once if
+//                                it is; exits 3 if it was unmapped or gone first (late)
 //   xclient ping WINDOW SECONDS  _NET_WM_PING it and wait for the answer, which the
 //                                client sends only once every event before it is handled
 //   xclient shown WINDOW SECONDS wait for the window to be mapped and then unmapped or
@@ -123,13 +126,56 @@ int shown(xcb_connection_t *connection, xcb_window_t window, int seconds)
     return 1;
 }
 
+int closeAtMap(xcb_connection_t *connection, xcb_window_t window, int seconds)
+{
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+    // Asked after listening, so a map in between is not missed.
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr), &std::free);
+    if (!attributes)
+        return 3; // gone already
+    bool mapped = attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
+    while (!mapped) {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+            const int type = event->response_type & 0x7f;
+            std::free(event);
+            if (type == XCB_MAP_NOTIFY)
+                mapped = true;
+            else if (type == XCB_DESTROY_NOTIFY)
+                return 3;
+        }
+        if (mapped)
+            break;
+        if (xcb_connection_has_error(connection) || std::chrono::steady_clock::now() >= deadline) {
+            std::fprintf(stderr, "xclient: window 0x%x never mapped in %d s\n", window, seconds);
+            return 1;
+        }
+        ::poll(&fd, 1, 10);
+    }
+    send(connection, window, protocolMessage(connection, window, atom(connection, "WM_DELETE_WINDOW"), XCB_CURRENT_TIME));
+    // Once the server answers a later request it has delivered the close; an
+    // unmap it made before that has reached us by then.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    bool late = false;
+    while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+        const int type = event->response_type & 0x7f;
+        std::free(event);
+        late = late || type == XCB_UNMAP_NOTIFY || type == XCB_DESTROY_NOTIFY;
+    }
+    return late ? 3 : 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     const std::string command = argc > 2 ? argv[1] : "";
-    if (!(command == "delete" && argc == 3) && !((command == "ping" || command == "shown") && argc == 4)) {
-        std::fprintf(stderr, "usage: xclient delete WINDOW | xclient ping|shown WINDOW SECONDS\n");
+    if (!(command == "delete" && argc == 3)
+        && !((command == "ping" || command == "shown" || command == "close-at-map") && argc == 4)) {
+        std::fprintf(stderr, "usage: xclient delete WINDOW | xclient ping|shown|close-at-map WINDOW SECONDS\n");
         return 2;
     }
     const auto window = static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0));
@@ -149,6 +195,8 @@ int main(int argc, char *argv[])
         send(connection, window, protocolMessage(connection, window, atom(connection, "WM_DELETE_WINDOW"), XCB_CURRENT_TIME));
     else if (command == "ping")
         status = ping(connection, root, window, std::atoi(argv[3]));
+    else if (command == "close-at-map")
+        status = closeAtMap(connection, window, std::atoi(argv[3]));
     else
         status = shown(connection, window, std::atoi(argv[3]));
     xcb_disconnect(connection);
