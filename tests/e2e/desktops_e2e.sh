@@ -252,9 +252,10 @@ size_of() { local g=${1%%+*}; echo "${g%x*} ${g#*x}"; }
 figures=() # contrast ratios and picture errors, for the summary
 
 # capture WINDOW NAME: the screen with the window on it, its place and frame.
-# Fails when the window went away meanwhile. The title lasts only a second and
-# may go while the screen is being taken, so its screenshot must show its pink
-# lettering; the other windows stay until the test acts.
+# Returns 1 when the window went away meanwhile: the title lasts only a second
+# and may go while the screen is being taken. Returns 2 when the title was on
+# the screen still once the picture was taken, yet the picture shows no pink
+# lettering. The other windows stay until the test acts.
 capture() {
     window_name=$2
     shot=$shots/$window_name.png
@@ -274,10 +275,12 @@ capture() {
         import -window root "$work/screen.ppm"
     fi
     if [ "$window_name" = title ]; then
-        local pink
+        # Still mapped after the picture: it was on the screen all the while.
+        local stayed=1 pink
+        xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' && stayed=2
         pink=$(convert "$work/screen.ppm" -crop "${w}x$((h / 2))+$((x - ox))+$((y - oy))" +repage \
             -fx 'abs(r-0.99) <= 0.2 && abs(g-0.22) <= 0.2 && abs(b-0.62) <= 0.2' -format '%[fx:mean]' info:)
-        awk "BEGIN {exit !($pink >= 0.03)}" || return 1
+        awk "BEGIN {exit !($pink >= 0.03)}" || return "$stayed"
     else
         [ "$(visible_windows "$pid")" = "$1" ] || return 1
     fi
@@ -430,7 +433,10 @@ for attempt in 1 2 3 4 5; do
     start_morvelle
     next_drawn_window "" "the title window"
     title=$window
-    capture "$title" title && break
+    captured=0
+    capture "$title" title || captured=$?
+    [ "$captured" -eq 0 ] && break
+    [ "$captured" -eq 1 ] || fail "the title window shows without its pink lettering"
     note "attempt $attempt: the title went before it was captured"
     kill "$pid"
     wait "$pid" || true
