@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
 {
     QApplication::setApplicationName(QStringLiteral(MORVELLE_PRODUCT_NAME));
     QApplication::setApplicationVersion(QStringLiteral(MORVELLE_VERSION_TEXT));
-    runtime::choosePlatformDefaults(); // first: the display's message watch passes on to what it installs
+    runtime::choosePlatformDefaults();
     runtime::chooseLanguage();
     const runtime::CommandLine commandLine(argc, argv); // --help, --version, or a wrong argument: ends here
     if (const auto status = commandLine.exitStatus())

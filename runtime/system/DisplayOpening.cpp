@@ -5,8 +5,7 @@
 
 #include "runtime/system/CommandLine.h"
 #include "runtime/system/Language.h"
-
-#include <QRegularExpression>
+#include "runtime/system/QtMessages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,7 +15,7 @@ namespace runtime {
 
 namespace {
 
-// The one opening being watched: Qt's message handler is a plain function.
+// The one opening being watched: Qt's messages go to a plain function.
 DisplayOpening *s_opening = nullptr;
 
 // The display libwayland connects to.
@@ -32,7 +31,7 @@ DisplayOpening::DisplayOpening(const CommandLine &commandLine)
     , m_displayOption(commandLine.displayOption())
 {
     s_opening = this;
-    m_previousHandler = qInstallMessageHandler(&DisplayOpening::whileOpening);
+    watchQtMessages(&DisplayOpening::whileOpening);
     m_standardError.start();
 }
 
@@ -45,14 +44,14 @@ DisplayOpening::~DisplayOpening()
 void DisplayOpening::whileOpening(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     DisplayOpening *opening = s_opening;
-    if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin")))
+    if (type == QtFatalMsg && recognise(context, text).wording == QtWording::NoPlatformPlugin)
         opening->cannotOpenDisplay();
     opening->m_kept.append({type, context.category, context.file, context.function, context.line, text});
     if (type == QtFatalMsg) {
         // Some other failure: let Qt report it as it would.
         opening->m_standardError.stop(true);
+        watchQtMessages(nullptr);
         opening->passOnKeptMessages(); // the fatal one last; Qt aborts after it
-        qInstallMessageHandler(opening->m_previousHandler);
     }
 }
 
@@ -60,7 +59,6 @@ void DisplayOpening::cannotOpenDisplay()
 {
     // Qt names each window system it tried in a message of its own: it could
     // not find the platform plugin, or found it and could not open the display.
-    static const QRegularExpression failed(QStringLiteral("Could not (find|load) the Qt platform plugin \"([^\"]+)\""));
     struct Attempt
     {
         QString platform;
@@ -68,11 +66,13 @@ void DisplayOpening::cannotOpenDisplay()
     };
     QList<Attempt> attempts;
     for (const Message &message : m_kept) {
-        const QRegularExpressionMatch match = failed.match(message.text);
-        if (match.hasMatch()
+        const QMessageLogContext context(message.file.constData(), message.line, message.function.constData(),
+                                         message.category.constData());
+        const QtSaid said = recognise(context, message.text);
+        if ((said.wording == QtWording::PlatformPluginNotFound || said.wording == QtWording::PlatformPluginNotLoaded)
             && std::none_of(attempts.cbegin(), attempts.cend(),
-                            [&](const Attempt &attempt) { return attempt.platform == match.captured(2); }))
-            attempts.append({match.captured(2), match.captured(1) == u"find"});
+                            [&](const Attempt &attempt) { return attempt.platform == said.platform; }))
+            attempts.append({said.platform, said.wording == QtWording::PlatformPluginNotFound});
     }
     if (attempts.isEmpty()) // said only in the last message, if at all
         attempts.append({QStringLiteral("xcb"), false});
@@ -144,7 +144,7 @@ void DisplayOpening::opened()
         return;
     s_opening = nullptr;
     m_standardError.stop(true);
-    qInstallMessageHandler(m_previousHandler);
+    watchQtMessages(nullptr);
     passOnKeptMessages();
 }
 
@@ -154,10 +154,7 @@ void DisplayOpening::passOnKeptMessages()
     for (const Message &message : kept) {
         const QMessageLogContext context(message.file.constData(), message.line, message.function.constData(),
                                          message.category.constData());
-        if (m_previousHandler)
-            m_previousHandler(message.type, context, message.text);
-        else
-            printText(stderr, qFormatLogMessage(message.type, context, message.text) + u'\n');
+        passOnQtMessage(message.type, context, message.text);
     }
 }
 

@@ -53,7 +53,6 @@ private:
     QString m_programName;
     QString m_displayOption; // -display, which takes the place of $DISPLAY
     QList<Message> m_kept;
-    QtMessageHandler m_previousHandler = nullptr;
     StandardErrorBuffer m_standardError;
 };
 

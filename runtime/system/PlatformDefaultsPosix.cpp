@@ -3,6 +3,8 @@
 
 #include "runtime/system/PlatformDefaults.h"
 
+#include "runtime/system/QtMessages.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -41,19 +43,6 @@ namespace runtime {
 namespace {
 
 constexpr char bufferIntegration[] = "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION";
-
-QtMessageHandler s_nextHandler = nullptr;
-
-// Qt reports the integration it was told not to load as a failure, in two
-// lines; they are the program's own choice, not news for the user.
-void dropBufferIntegrationNotice(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    const bool notice = type == QtWarningMsg && qstrcmp(context.category, "qt.qpa.wayland") == 0
-        && (message.startsWith(QLatin1String("Failed to load client buffer integration: \"none\""))
-            || message.startsWith(QLatin1String("Available client buffer integrations:")));
-    if (!notice)
-        s_nextHandler(type, context, message); // Qt's own output, unless someone installed another
-}
 
 // The bus libdbus finds by itself when no address is given: $XDG_RUNTIME_DIR/bus.
 bool hasRuntimeBus()
@@ -157,7 +146,8 @@ void leaveOutBufferIntegration()
     if (qEnvironmentVariableIsSet(bufferIntegration))
         return;
     qputenv(bufferIntegration, "none");
-    s_nextHandler = qInstallMessageHandler(dropBufferIntegrationNotice);
+    // Qt reports the integration it was told not to load as a failure.
+    dropBufferIntegrationNotices();
 }
 
 void chooseFramedWindows()
