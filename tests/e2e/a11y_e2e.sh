@@ -63,12 +63,8 @@ work=$MORVELLE_A11Y_WORK
 mkdir -p "$shots"
 started=() # every process started here, ended by its id on the way out
 
-cleanup() {
-    local status=$?
-    end_started
-    exit "$status"
-}
-trap cleanup EXIT
+keep_work=yes # the session around this run removes it
+clean_up_on_exit
 
 start_display 1024x768
 # Services the session starts on demand see the display, as on a desktop.

@@ -58,13 +58,7 @@ source "$(dirname "$(readlink -f "$0")")/display.sh"
 # shellcheck source=compositors.sh
 source "$(dirname "$(readlink -f "$0")")/compositors.sh"
 
-cleanup() {
-    local status=$?
-    end_started
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT
+clean_up_on_exit
 
 failures=0
 fail() {

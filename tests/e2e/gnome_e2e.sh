@@ -32,17 +32,7 @@ source "$here/screen.sh"
 # shellcheck source=compositors.sh
 source "$here/compositors.sh"
 
-cleanup() {
-    local status=$?
-    end_started
-    if [ "$status" -ne 0 ] && [ -s "$work/mutter.log" ]; then
-        echo "--- mutter's log" >&2
-        tail -n 20 "$work/mutter.log" >&2
-    fi
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT
+clean_up_on_exit "$work/mutter.log" 20
 
 # On Xwayland the root window holds no picture: a window is taken with the
 # frame mutter put around it (frame_of), as the user sees it.

@@ -37,3 +37,29 @@ end_started() {
         wait "$pid" 2>/dev/null || true
     done
 }
+
+# clean_up_on_exit [LOG LINES]...: once the script ends, however it ends:
+# runs before_ending if the script defines it, ends every process in
+# "started", shows the last LINES of each LOG if the script failed, and
+# removes $work unless keep_work is set. The script's status stays its own.
+clean_up_on_exit() {
+    logs_on_failure=("$@")
+    trap 'clean_up $?' EXIT
+}
+clean_up() {
+    local status=$1 log lines
+    if declare -F before_ending >/dev/null; then before_ending; fi
+    end_started
+    if [ "$status" -ne 0 ]; then
+        set -- "${logs_on_failure[@]}"
+        while [ $# -ge 2 ]; do
+            log=$1 lines=$2
+            shift 2
+            [ -s "$log" ] || continue
+            echo "--- the end of $(basename "$log")" >&2
+            tail -n "$lines" "$log" >&2
+        done
+    fi
+    [ -n "${keep_work:-}" ] || rm -rf "$work"
+    exit "$status"
+}

@@ -16,22 +16,14 @@ source "$(dirname "$(readlink -f "$0")")/compositors.sh"
 
 fail() { echo "$*" >&2; exit 1; }
 
-cleanup() {
-    local status=$?
-    # weston's own clients (its shell, its keyboard) end with it, or by their ids here.
+# weston's own clients (its shell, its keyboard) end with it, or by their ids here.
+before_ending() {
     local pid
     for pid in "${started[@]}"; do
         started+=($(cat /proc/"$pid"/task/*/children 2>/dev/null || true))
     done
-    end_started
-    if [ "$status" -ne 0 ] && [ -s "$work/weston.log" ]; then
-        echo "--- weston's log" >&2
-        tail -n 40 "$work/weston.log" >&2
-    fi
-    rm -rf "$work"
-    exit "$status"
 }
-trap cleanup EXIT
+clean_up_on_exit "$work/weston.log" 40
 
 # A runtime folder of its own: no other run's instance lock.
 export XDG_RUNTIME_DIR=$work/runtime

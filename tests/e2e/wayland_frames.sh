@@ -35,13 +35,7 @@ fail() {
     exit 1
 }
 note() { echo "[$test_case] $*"; }
-cleanup() {
-    local status=$?
-    end_started
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT
+clean_up_on_exit
 
 runs=0
 # run_to_clover_window [VAR=VALUE...]: starts the program as a user of a

@@ -27,13 +27,7 @@ source "$(dirname "$(readlink -f "$0")")/display.sh"
 # shellcheck source=screen.sh
 source "$(dirname "$(readlink -f "$0")")/screen.sh"
 
-cleanup() {
-    local status=$?
-    end_started
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT
+clean_up_on_exit
 
 # --- The program -----------------------------------------------------------
 

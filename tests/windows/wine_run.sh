@@ -23,12 +23,6 @@ source "$windows_tests/../e2e/screen.sh"
 # shellcheck source=wine_windows.sh
 source "$windows_tests/wine_windows.sh"
 
-cleanup() {
-    local status=$?
-    end_started
-    # This prefix's Wine server, which outlives its last program by a few seconds.
-    wineserver -k 2>/dev/null || true
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT
+# This prefix's Wine server, which outlives its last program by a few seconds.
+before_ending() { end_started; wineserver -k 2>/dev/null || true; }
+clean_up_on_exit
