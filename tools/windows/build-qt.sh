@@ -23,12 +23,22 @@ configure_options=(-release -shared -xplatform win32-g++ -qt-host-path /usr
     # Smaller code, the size a download is judged by, not speed the windows need.
     -optimize-size
     # Third-party libraries built in, so that no other DLL is needed.
-    -qt-zlib -qt-libjpeg -qt-libpng -qt-freetype -qt-harfbuzz -qt-pcre
-    # Modules never used. Direct2D stays: the Windows plugin's DirectWrite font database is built with it.
-    -no-opengl -no-dbus -no-feature-sql -no-feature-network -no-feature-printsupport
+    -qt-zlib -qt-libjpeg -qt-libpng -qt-freetype -qt-pcre
+    # Text set by Qt's own simple shaper: Japanese and English need no complex shaping.
+    -no-harfbuzz
+    # Modules never used. Direct2D stays: the Windows plugin's DirectWrite font database is built
+    # with it; its 1.1 interface only makes the Direct2D platform plugin, which is left out.
+    -no-feature-direct2d1_1 -no-opengl -no-dbus -no-feature-sql -no-feature-network -no-feature-printsupport
     -no-feature-concurrent -no-feature-xml -no-feature-xmlstream -no-feature-vulkan
     # Formats and documents never read or written; JPEG, PNG and ICO stay.
     -no-feature-gif -no-feature-movie -no-feature-pdf -no-feature-textodfwriter
+    -no-feature-imageformat_ppm -no-feature-imageformat_xbm -no-feature-picture -no-feature-image_text
+    -no-feature-imageio-text-loading -no-feature-image_heuristic_mask
+    # Painting in 8 bits a channel, as the pictures are; no 16-bit or floating-point pipeline.
+    -no-feature-raster-64bit
+    # Calendars, shared memory and tablets the program never asks for.
+    -no-feature-hijricalendar -no-feature-islamiccivilcalendar -no-feature-jalalicalendar
+    -no-feature-sharedmemory -no-feature-systemsemaphore -no-feature-tabletevent
     -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-mimetype-database
     # Desktop services never asked for: no tray, no session restore, no URLs opened, no undo, no style sheets.
     -no-feature-systemtrayicon -no-feature-sessionmanager -no-feature-desktopservices
