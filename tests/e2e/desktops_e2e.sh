@@ -168,17 +168,6 @@ next_drawn_window() {
     "$xclient" ping "$window" "$bound" || fail "$2 does not answer"
 }
 
-geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-                             /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
-}
-
-frame_extents() {
-    local extents
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
-    echo "${extents:-0 0 0 0}"
-}
-
 # --- Measures ----------------------------------------------------------------
 
 # device N: a design length in device pixels, rounded.

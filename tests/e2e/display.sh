@@ -59,3 +59,17 @@ have_one_new_window() {
 next_window() {
     wait_until "$3 (process $1 shows $(visible_windows "$1" | wc -l) window(s))" have_one_new_window "$1" "$2"
 }
+
+# geometry WINDOW: "x y width height" of the client area on the screen.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                             /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# frame_extents WINDOW: the frame the window manager put around the window,
+# "left right top bottom"; "0 0 0 0" where it put none.
+frame_extents() {
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
+    echo "${extents:-0 0 0 0}"
+}

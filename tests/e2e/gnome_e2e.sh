@@ -58,13 +58,6 @@ client_picture() {
     echo "$work/$2.png"
 }
 
-# mutter sets the frame's extents on every window it frames, and none on the others.
-frame_extents() {
-    local extents
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
-    echo "${extents:-0 0 0 0}"
-}
-
 # expect_framed WINDOW WHAT SHOT: mutter framed it with a title bar, captioned
 # "Morvelle", that moves, resizes, minimises, maximises and closes it.
 expect_framed() {

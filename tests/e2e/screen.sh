@@ -15,20 +15,11 @@ fail() {
 
 note() { echo "[$test_case] $*"; }
 
-# geometry WINDOW: "x y width height" of the client area on the screen.
-geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-                             /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
-}
-
 expect_size() {
     local x y w h
     read -r x y w h < <(geometry "$1")
     [ "$w"x"$h" = "$2" ] || fail "$3: client area ${w}x$h, expected $2"
 }
-
-# Frame extents that openbox put around a window: "left right top bottom".
-frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,; }
 
 # --- Pictures --------------------------------------------------------------
 
