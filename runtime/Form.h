@@ -13,7 +13,6 @@
 
 namespace runtime {
 
-
 // A top-level window of the program. It is built by its constructor, loaded
 // by Program::show, and destroyed when it closes, whether the program closes
 // it (QWidget::close) or the user does with the window system's close command.

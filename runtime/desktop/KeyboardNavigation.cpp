@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <utility>
+
 namespace runtime {
 
 KeyboardNavigation::KeyboardNavigation(QWidget *window)
@@ -44,27 +46,17 @@ bool KeyboardNavigation::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_window)
         return false;
-    const ArrowMoves moves = m_arrowMoves.value(qobject_cast<QWidget *>(watched));
-    QWidget *next = nullptr;
-    switch (key->key()) {
-    case Qt::Key_Left:
-        next = moves.left;
-        break;
-    case Qt::Key_Right:
-        next = moves.right;
-        break;
-    case Qt::Key_Up:
-        next = moves.up;
-        break;
-    case Qt::Key_Down:
-        next = moves.down;
-        break;
-    default:
-        return false;
+    static constexpr std::pair<int, QWidget *ArrowMoves::*> arrows[] = {
+        {Qt::Key_Left, &ArrowMoves::left}, {Qt::Key_Right, &ArrowMoves::right},
+        {Qt::Key_Up, &ArrowMoves::up}, {Qt::Key_Down, &ArrowMoves::down}};
+    for (const auto &[arrow, towards] : arrows) {
+        if (key->key() != arrow)
+            continue;
+        if (QWidget *next = m_arrowMoves.value(qobject_cast<QWidget *>(watched)).*towards)
+            next->setFocus(Qt::TabFocusReason);
+        return true; // at the window's edge the focus stays
     }
-    if (next)
-        next->setFocus(Qt::TabFocusReason);
-    return true; // at the window's edge the focus stays
+    return false;
 }
 
 } // namespace runtime

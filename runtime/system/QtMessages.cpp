@@ -52,10 +52,18 @@ void install()
 
 QtSaid recognise(const QMessageLogContext &context, const QString &text)
 {
-    for (const Wording &known : qtWordings) {
+    // Compiled once, when Qt first says something.
+    static const auto patterns = [] {
+        std::array<QRegularExpression, qtWordings.size()> compiled;
+        for (std::size_t i = 0; i < qtWordings.size(); ++i)
+            compiled[i] = QRegularExpression(QString::fromLatin1(qtWordings[i].pattern));
+        return compiled;
+    }();
+    for (std::size_t i = 0; i < qtWordings.size(); ++i) {
+        const Wording &known = qtWordings[i];
         if (known.category && qstrcmp(context.category, known.category) != 0)
             continue;
-        const QRegularExpressionMatch match = QRegularExpression(QString::fromLatin1(known.pattern)).match(text);
+        const QRegularExpressionMatch match = patterns[i].match(text);
         if (match.hasMatch())
             return {known.wording, match.captured(1)};
     }

@@ -64,27 +64,7 @@ recipe="$( (printf '%s\n' "${configure_options[@]}"; cat "$here/mingw-w64-x86_64
     | sha256sum | cut -c1-12)"
 prefix="$cache/qt-${version//[^A-Za-z0-9.]/_}-mingw-w64-$recipe"
 
-# What the DLLs are built from, for the notices that go with them (the LGPL
-# asks for the exact source): the source package and version, the options,
-# and the source's own copyright file, which names Qt's licences and those of
-# the libraries built into it.
-record_source() {
-    mkdir -p "$prefix/source"
-    { echo "Debian source package: qt6-base $version"
-      echo "Configured with: ${configure_options[*]}"
-      echo "Built by: tools/windows/build-qt.sh with tools/windows/mingw-w64-x86_64.cmake"
-    } >"$prefix/source/README"
-    cp "$1" "$prefix/source/copyright"
-}
-
 if [ -f "$prefix/.complete" ]; then
-    # A cache made before the record was kept: the machine's own Qt, of the
-    # version the cache is named for, carries the same copyright file.
-    if [ ! -f "$prefix/source/README" ]; then
-        [ "$(dpkg-query -W -f='${Version}' libqt6core6)" = "$version" ] \
-            || { echo "libqt6core6 is not qt6-base $version; remove $prefix to rebuild it" >&2; exit 1; }
-        record_source /usr/share/doc/libqt6core6/copyright
-    fi
     echo "$prefix"
     exit 0
 fi
@@ -131,7 +111,16 @@ cd "$work/build"
 log "building (about 40 minutes on two cores)"
 cmake --build . --parallel >"$work/build.log" 2>&1 || { tail -60 "$work/build.log" >&2; exit 1; }
 cmake --install . >/dev/null
-record_source "$work/src/debian/copyright"
+# What the DLLs are built from, for the notices that go with them (the LGPL
+# asks for the exact source): the source package and version, the options,
+# and the source's own copyright file, which names Qt's licences and those of
+# the libraries built into it.
+mkdir -p "$prefix/source"
+{ echo "Debian source package: qt6-base $version"
+  echo "Configured with: ${configure_options[*]}"
+  echo "Built by: tools/windows/build-qt.sh with tools/windows/mingw-w64-x86_64.cmake"
+} >"$prefix/source/README"
+cp "$work/src/debian/copyright" "$prefix/source/copyright"
 touch "$prefix/.complete"
 cd "$cache"
 rm -rf "$work"
