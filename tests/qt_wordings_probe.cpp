@@ -21,6 +21,8 @@ const char *nameOf(runtime::QtWording wording)
     case runtime::QtWording::NoPlatformPlugin: return "NoPlatformPlugin";
     case runtime::QtWording::BufferIntegrationNotLoaded: return "BufferIntegrationNotLoaded";
     case runtime::QtWording::BufferIntegrationsAvailable: return "BufferIntegrationsAvailable";
+    case runtime::QtWording::MissingValue: return "MissingValue";
+    case runtime::QtWording::UnexpectedValue: return "UnexpectedValue";
     case runtime::QtWording::Other: break;
     }
     return "Other";
@@ -29,7 +31,7 @@ const char *nameOf(runtime::QtWording wording)
 void print(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     const runtime::QtSaid said = runtime::recognise(context, text);
-    std::printf("%s %s\n", nameOf(said.wording), qPrintable(said.platform));
+    std::printf("%s %s\n", nameOf(said.wording), qPrintable(said.named));
     std::fflush(stdout);
     if (type == QtFatalMsg)
         std::_Exit(0);

@@ -4,11 +4,11 @@
 #include "runtime/system/CommandLine.h"
 
 #include "runtime/system/Language.h"
+#include "runtime/system/QtMessages.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace runtime {
 
@@ -84,19 +84,21 @@ QString helpText(const QString &programName, const QString &description, const Q
 }
 
 // What is wrong with the command line, in the user's language. Qt says it in
-// English only, before the application exists; its words tell which case it is.
+// English only, before the application exists; it names an unknown option,
+// and only its words tell an option without its value from a flag given one.
 QString parseError(const QCommandLineParser &parser)
 {
     if (!parser.unknownOptionNames().isEmpty())
         return translated("runtime::CommandLine", "Unknown option '%1'.").arg(parser.unknownOptionNames().first());
-    static const QRegularExpression quoted(QStringLiteral("'([^']*)'"));
-    const QString error = parser.errorText();
-    const QString option = quoted.match(error).captured(1);
-    if (error.startsWith(QLatin1String("Missing value")))
-        return translated("runtime::CommandLine", "Missing value after '%1'.").arg(option);
-    if (error.startsWith(QLatin1String("Unexpected value")))
-        return translated("runtime::CommandLine", "Unexpected value after '%1'.").arg(option);
-    return error;
+    const QtSaid said = recogniseParseError(parser.errorText());
+    switch (said.wording) {
+    case QtWording::MissingValue:
+        return translated("runtime::CommandLine", "Missing value after '%1'.").arg(said.named);
+    case QtWording::UnexpectedValue:
+        return translated("runtime::CommandLine", "Unexpected value after '%1'.").arg(said.named);
+    default:
+        return parser.errorText();
+    }
 }
 
 } // namespace

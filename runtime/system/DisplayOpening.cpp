@@ -71,8 +71,8 @@ void DisplayOpening::cannotOpenDisplay()
         const QtSaid said = recognise(context, message.text);
         if ((said.wording == QtWording::PlatformPluginNotFound || said.wording == QtWording::PlatformPluginNotLoaded)
             && std::none_of(attempts.cbegin(), attempts.cend(),
-                            [&](const Attempt &attempt) { return attempt.platform == said.platform; }))
-            attempts.append({said.platform, said.wording == QtWording::PlatformPluginNotFound});
+                            [&](const Attempt &attempt) { return attempt.platform == said.named; }))
+            attempts.append({said.named, said.wording == QtWording::PlatformPluginNotFound});
     }
     if (attempts.isEmpty()) // said only in the last message, if at all
         attempts.append({QStringLiteral("xcb"), false});

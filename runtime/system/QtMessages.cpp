@@ -15,16 +15,18 @@ struct Wording
 {
     QtWording wording;
     const char *category; // Qt's logging category, or null for any
-    const char *pattern;  // its words; a group catches the window system named
+    const char *pattern;  // its words; a group catches what they name
 };
 
 // Debian's Qt 6.4, as the messages begin.
-const std::array<Wording, 5> qtWordings{{
+const std::array<Wording, 7> qtWordings{{
     {QtWording::PlatformPluginNotFound, nullptr, R"re(^Could not find the Qt platform plugin "([^"]+)")re"},
     {QtWording::PlatformPluginNotLoaded, nullptr, R"re(^Could not load the Qt platform plugin "([^"]+)")re"},
     {QtWording::NoPlatformPlugin, nullptr, "no Qt platform plugin could be initialized"},
     {QtWording::BufferIntegrationNotLoaded, "qt.qpa.wayland", R"re(^Failed to load client buffer integration: "none")re"},
     {QtWording::BufferIntegrationsAvailable, "qt.qpa.wayland", "^Available client buffer integrations:"},
+    {QtWording::MissingValue, nullptr, "^Missing value after '([^']*)'"},
+    {QtWording::UnexpectedValue, nullptr, "^Unexpected value after '([^']*)'"},
 }};
 
 QtMessageHandler s_qtOutput = nullptr; // Qt's own, or one installed before ours
