@@ -45,13 +45,13 @@ void PushButton::keyPressEvent(QKeyEvent *event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     // The keypad's Enter comes marked as a keypad key; it is Enter all the same.
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (NewPresses::isNew(*event, this))
+        if (NewPresses::isNew(*event))
             click();
         event->accept();
         return;
     }
     // Space clicks when it is let go, and only a button it has put down.
-    if (event->key() == Qt::Key_Space && !NewPresses::isNew(*event, this)) {
+    if (event->key() == Qt::Key_Space && !NewPresses::isNew(*event)) {
         event->accept();
         return;
     }

@@ -105,8 +105,6 @@ Form *Program::load(Form *form)
 
 void Program::showLoaded(Form *form)
 {
-    if (!form->isVisible())
-        m_newPresses.windowShown(form);
     form->show();
     form->activateWindow();
 }

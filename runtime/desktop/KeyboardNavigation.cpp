@@ -40,7 +40,7 @@ bool KeyboardNavigation::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (key->key() == Qt::Key_Escape && m_escapeCloses) {
         // Like a button's keys: an Escape still held from before the window opened closes nothing.
-        if (NewPresses::isNew(*key, m_window))
+        if (NewPresses::isNew(*key))
             m_window->close();
         return true;
     }

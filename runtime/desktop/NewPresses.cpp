@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QWidget>
 
 namespace runtime {
 
@@ -35,26 +34,17 @@ NewPresses::~NewPresses()
     s_watching = nullptr;
 }
 
-void NewPresses::windowShown(const QWidget *window)
+bool NewPresses::isNew(const QKeyEvent &press)
 {
-    if (!m_shownAt.contains(window))
-        connect(window, &QObject::destroyed, this, [this, window] { m_shownAt.remove(window); });
-    m_shownAt.insert(window, ++m_clock);
+    return s_watching ? s_watching->isNewHere(press) : !press.isAutoRepeat();
 }
 
-bool NewPresses::isNew(const QKeyEvent &press, const QWidget *receiver)
-{
-    return s_watching ? s_watching->isNewHere(press, receiver) : !press.isAutoRepeat();
-}
-
-bool NewPresses::isNewHere(const QKeyEvent &press, const QWidget *receiver) const
+bool NewPresses::isNewHere(const QKeyEvent &press) const
 {
     if (press.isAutoRepeat())
         return false;
     const auto key = m_keys.constFind(press.key());
-    if (key == m_keys.cend() || !key->lastPressNew || key->pressTime != press.timestamp())
-        return false;
-    return key->pressedAt > m_shownAt.value(receiver->window(), 0);
+    return key != m_keys.cend() && key->lastPressNew && key->pressTime == press.timestamp();
 }
 
 bool NewPresses::eventFilter(QObject *watched, QEvent *event)
@@ -81,12 +71,10 @@ void NewPresses::pressed(const QKeyEvent &event)
     const bool repeatPair = key.released && event.timestamp() != 0
         && event.timestamp() - key.releaseTime <= repeatPairGap;
     key.lastPressNew = !event.isAutoRepeat() && !repeatPair;
-    key.released = false;
-    key.pressTime = event.timestamp();
     // Without a release seen before it, a press is still new: the release may
     // have gone to another program's window while none of ours had the focus.
-    if (key.lastPressNew)
-        key.pressedAt = ++m_clock;
+    key.released = false;
+    key.pressTime = event.timestamp();
 }
 
 void NewPresses::released(const QKeyEvent &event)
