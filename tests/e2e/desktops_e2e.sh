@@ -261,8 +261,7 @@ capture() {
         # Still mapped after the picture: it was on the screen all the while.
         local stayed=1 pink
         xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' && stayed=2
-        pink=$(convert "$work/screen.ppm" -crop "${w}x$((h / 2))+$((x - ox))+$((y - oy))" +repage \
-            -fx 'abs(r-0.99) <= 0.2 && abs(g-0.22) <= 0.2 && abs(b-0.62) <= 0.2' -format '%[fx:mean]' info:)
+        pink=$(share "$work/screen.ppm" "${w}x$((h / 2))+$((x - ox))+$((y - oy))" '#FC389E' 0.2)
         awk "BEGIN {exit !($pink >= 0.03)}" || return "$stayed"
     else
         [ "$(visible_windows "$pid")" = "$1" ] || return 1

@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: Morvelle developers
 
-# A virtual X server with openbox, and the windows on it, shared by the
-# end-to-end scripts; sourced after processes.sh. The sourcing script has
-# "work" (its scratch folder) and defines fail() and note().
+# A virtual X server with openbox, the windows on it and the colours they
+# show, shared by the end-to-end scripts; sourced after processes.sh. The
+# sourcing script has "work" (its scratch folder) and defines fail() and note().
 
 # start_display WIDTHxHEIGHT: sets DISPLAY, and HOME and XDG_CACHE_HOME inside $work.
 start_display() {
@@ -72,4 +72,15 @@ frame_extents() {
     local extents
     extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
     echo "${extents:-0 0 0 0}"
+}
+
+# share PICTURE GEOMETRY #RRGGBB TOLERANCE: the part (0 to 1) of the region's
+# pixels within TOLERANCE (0 to 1, each channel) of the colour.
+share() {
+    local c=$3
+    local r g b
+    r=$(awk "BEGIN {print $((16#${c:1:2})) / 255}") g=$(awk "BEGIN {print $((16#${c:3:2})) / 255}")
+    b=$(awk "BEGIN {print $((16#${c:5:2})) / 255}")
+    convert "$1" -crop "$2" +repage \
+        -fx "abs(r-$r) <= $4 && abs(g-$g) <= $4 && abs(b-$b) <= $4" -format '%[fx:mean]' info:
 }

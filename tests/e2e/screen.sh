@@ -63,17 +63,6 @@ expect_colour() {
     done
 }
 
-# share PICTURE GEOMETRY #RRGGBB TOLERANCE: the part (0 to 1) of the region's
-# pixels within TOLERANCE (0 to 1, each channel) of the colour.
-share() {
-    local c=$3
-    local r g b
-    r=$(awk "BEGIN {print $((16#${c:1:2})) / 255}") g=$(awk "BEGIN {print $((16#${c:3:2})) / 255}")
-    b=$(awk "BEGIN {print $((16#${c:5:2})) / 255}")
-    convert "$1" -crop "$2" +repage \
-        -fx "abs(r-$r) <= $4 && abs(g-$g) <= $4 && abs(b-$b) <= $4" -format '%[fx:mean]' info:
-}
-
 # expect_share PICTURE GEOMETRY #RRGGBB TOLERANCE MIN MAX WHAT
 expect_share() {
     local part
