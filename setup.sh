@@ -52,8 +52,9 @@ install_packages() {
         apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# build PRESET [CONFIGURE OPTION ...]
 build() {
-    cmake --preset "$1" >/dev/null
+    cmake --preset "$@" >/dev/null
     cmake --build --preset "$1"
 }
 
@@ -77,8 +78,12 @@ windows)
     # Qt for Windows, built once from source into a cache outside the tree.
     MORVELLE_WINDOWS_QT=$(tools/windows/build-qt.sh)
     export MORVELLE_WINDOWS_QT
-    # The build makes the setup program too, which the tests install.
-    build windows
+    # A build folder begun against another Qt (other options) keeps that Qt's
+    # paths in its cache: begin it afresh. The build makes the setup program
+    # too, which the tests install.
+    fresh=()
+    grep -qsF "Qt6_DIR:PATH=$MORVELLE_WINDOWS_QT/" build-windows/CMakeCache.txt || fresh=(--fresh)
+    build windows "${fresh[@]}"
     ctest --preset windows
     # The distributable zip, beside the build and the setup program.
     (cd build-windows && cpack -G ZIP >/dev/null && ls "$PWD"/Morvelle-*.zip "$PWD"/Morvelle-*-setup-x64.exe)
