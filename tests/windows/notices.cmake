@@ -75,6 +75,8 @@ function(check_folder folder)
     expect_equal("the upstream version of the Qt source the notices name (${source_version}), against Qt6Core.dll"
         "${upstream}" "${qt_version}")
     expect_text("${notices_file}" "Qt ${qt_version}" "tools/windows/build-qt.sh" "-xplatform win32-g++")
+    # The credit libjpeg's licence asks of every binary that carries it.
+    expect_text("${notices_file}" "Independent JPEG Group")
 
     # Every DLL named: by its own name, or by its plugin folder's.
     file(GLOB_RECURSE dlls RELATIVE "${folder}" "${folder}/*.dll")
@@ -97,7 +99,7 @@ function(check_folder folder)
     expect_equal("the licence texts in ${folder}/licenses, against those the notices name" "${present}" "${named}")
     expect_text("${folder}/licenses/LGPL-3.0.txt" "GNU LESSER GENERAL PUBLIC LICENSE" "Version 3, 29 June 2007")
     expect_text("${folder}/licenses/GPL-3.0.txt" "GNU GENERAL PUBLIC LICENSE" "Version 3, 29 June 2007")
-    expect_text("${folder}/licenses/qt6-base.txt" "Files: src/3rdparty/freetype/" "License: FTL" "License: LGPL-3")
+    expect_text("${folder}/licenses/qt6-base.txt" "Files: src/3rdparty/libjpeg/" "License: libjpeg" "License: LGPL-3")
     set(runtime_exception FALSE)
     foreach(text IN LISTS present)
         file(READ "${folder}/${text}" body)

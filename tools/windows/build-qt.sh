@@ -23,7 +23,9 @@ configure_options=(-release -shared -xplatform win32-g++ -qt-host-path /usr
     # Smaller code, the size a download is judged by, not speed the windows need.
     -optimize-size
     # Third-party libraries built in, so that no other DLL is needed.
-    -qt-zlib -qt-libjpeg -qt-libpng -qt-freetype -qt-pcre
+    -qt-zlib -qt-libjpeg -qt-libpng -qt-pcre
+    # Text drawn by Windows' own font engines; FreeType served only "-platform windows:fontengine=freetype".
+    -no-freetype
     # Text set by Qt's own simple shaper: Japanese and English need no complex shaping.
     -no-harfbuzz
     # Modules never used. Direct2D stays: the Windows plugin's DirectWrite font database is built
@@ -39,6 +41,10 @@ configure_options=(-release -shared -xplatform win32-g++ -qt-host-path /usr
     # Calendars, shared memory and tablets the program never asks for.
     -no-feature-hijricalendar -no-feature-islamiccivilcalendar -no-feature-jalalicalendar
     -no-feature-sharedmemory -no-feature-systemsemaphore -no-feature-tabletevent
+    # Time zones (the day is the local one), date editing, file watching.
+    -no-feature-timezone -no-feature-datetimeedit -no-feature-filesystemwatcher
+    # Widget effects and graphics effects, form layouts, progress bars: nothing shows them.
+    -no-feature-effects -no-feature-graphicseffect -no-feature-formlayout -no-feature-progressbar
     -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-mimetype-database
     # Desktop services never asked for: no tray, no session restore, no URLs opened, no undo, no style sheets.
     -no-feature-systemtrayicon -no-feature-sessionmanager -no-feature-desktopservices
@@ -108,7 +114,7 @@ cd "$work/build"
     -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$work/configure.log" 2>&1 \
     || { tail -40 "$work/configure.log" >&2; exit 1; }
-log "building (about 40 minutes on two cores)"
+log "building (about 25 minutes on two cores)"
 cmake --build . --parallel >"$work/build.log" 2>&1 || { tail -60 "$work/build.log" >&2; exit 1; }
 cmake --install . >/dev/null
 # What the DLLs are built from, for the notices that go with them (the LGPL
