@@ -18,7 +18,7 @@ struct Wording
     const char *pattern;  // its words; a group catches what they name
 };
 
-// Debian's Qt 6.4, as the messages begin.
+// Debian's Qt 6.4, as its messages and its command-line parser's errors begin.
 const std::array<Wording, 7> qtWordings{{
     {QtWording::PlatformPluginNotFound, nullptr, R"re(^Could not find the Qt platform plugin "([^"]+)")re"},
     {QtWording::PlatformPluginNotLoaded, nullptr, R"re(^Could not load the Qt platform plugin "([^"]+)")re"},
