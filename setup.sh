@@ -31,11 +31,12 @@ test_packages=(xvfb xauth openbox xdotool x11-utils libxcb1-dev imagemagick west
                gsettings-desktop-schemas at-spi2-core python3 python3-gi gir1.2-atspi-2.0
                gir1.2-gdkpixbuf-2.0 orca locales espeak-ng mutter xwayland sway reuse)
 
-# For Windows: MinGW-w64, Debian's Qt source (dpkg-dev unpacks it) with the
-# Wintab headers from Wine's development files, NSIS for the setup program,
-# Wine to run the tests in, and the locale sources the setup program's
-# language test compiles its Japanese, English and German systems from.
-windows_packages=(dpkg-dev g++-mingw-w64-x86-64-posix libwine-dev nsis wine wine64 locales)
+# For Windows: MinGW-w64, Debian's Qt source (dpkg-dev unpacks it, patch
+# applies our guards) with the Wintab headers from Wine's development files,
+# NSIS for the setup program, Wine to run the tests in, and the locale sources
+# the setup program's language test compiles its Japanese, English and German
+# systems from.
+windows_packages=(dpkg-dev patch g++-mingw-w64-x86-64-posix libwine-dev nsis wine wine64 locales)
 
 install_packages() {
     local missing=() package

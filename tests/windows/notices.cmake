@@ -4,7 +4,8 @@
 # The licences travel with the program: the distributable folder, and the zip
 # cpack makes of it, hold the program's licence (LICENSE.txt, the project's
 # own), and THIRD-PARTY-NOTICES.txt, which names every DLL the folder carries,
-# the Qt source of the very version the DLLs are, and licence texts that are
+# the Qt source of the very version the DLLs are with the patches it was built
+# with (all there and all named), and licence texts that are
 # all there and all named, with the LGPL, the GPL, the GCC runtime's exception
 # and the font's licence among them.
 #
@@ -88,6 +89,19 @@ function(check_folder folder)
         if(by_name EQUAL -1 AND (NOT plugin_folder OR by_folder EQUAL -1))
             fail("THIRD-PARTY-NOTICES.txt does not name ${dll}")
         endif()
+    endforeach()
+
+    # The patches Qt was built with: each one named is there, and each one there is named.
+    string(REGEX MATCHALL "qt-patches/[A-Za-z0-9._+-]+\\.patch" named "${notices}")
+    file(GLOB present RELATIVE "${folder}" "${folder}/qt-patches/*")
+    list(SORT named)
+    list(SORT present)
+    if(NOT present)
+        fail("${folder} carries none of the patches Qt was built with")
+    endif()
+    expect_equal("the Qt patches in ${folder}/qt-patches, against those the notices name" "${present}" "${named}")
+    foreach(patch IN LISTS present)
+        expect_text("${folder}/${patch}" "\n--- a/src/" "\n+++ b/src/")
     endforeach()
 
     # The licence texts: each one named is there, and each one there is named.
