@@ -121,7 +121,7 @@ cd "$work/build"
     -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$work/configure.log" 2>&1 \
     || { tail -40 "$work/configure.log" >&2; exit 1; }
-log "building (about 18 minutes on two cores)"
+log "building (18 to 20 minutes on two cores)"
 cmake --build . --parallel >"$work/build.log" 2>&1 || { tail -60 "$work/build.log" >&2; exit 1; }
 cmake --install . >/dev/null
 # What the DLLs are built from, for the notices that go with them (the LGPL
