@@ -16,8 +16,8 @@ RequestExecutionLevel user
 ManifestDPIAware true
 ManifestSupportedOS all
 SetCompressor /SOLID lzma
-; A dictionary larger than the whole payload (about 16 MB), where the default
-; 8 MB would keep the DLLs from compressing against each other: 44 kB less.
+; A dictionary larger than the whole payload (about 13 MB), where the default
+; 8 MB would keep the DLLs from compressing against each other: 22 kB less.
 SetCompressorDictSize 32
 
 !include "${GENERATED}/identity.nsh"
