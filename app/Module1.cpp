@@ -4,15 +4,16 @@
 #include "app/Module1.h"
 
 #include "forms/FrmTitle.h"
-#include "runtime/Program.h"
+#include "runtime/Forms.h"
+#include "runtime/system/InstanceClaim.h"
 
 namespace Module1 {
 
-void Main()
+void Main(runtime::RandomSource &random, runtime::InstanceClaim &claim)
 {
     // The title first: a second start flashes it, then ends without a word.
-    runtime::show<FrmTitle>();
-    if (runtime::instanceClaim().take() == runtime::InstanceClaim::Outcome::HeldElsewhere)
+    runtime::show<FrmTitle>(random);
+    if (claim.take() == runtime::InstanceClaim::Outcome::HeldElsewhere)
         runtime::endProgram();
 }
 

@@ -3,9 +3,11 @@
 
 #include "app/Module1.h"
 #include "app/Version.h"
-#include "runtime/Program.h"
+#include "runtime/Forms.h"
+#include "runtime/RandomSource.h"
 #include "runtime/system/CommandLine.h"
 #include "runtime/system/DisplayOpening.h"
+#include "runtime/system/InstanceClaim.h"
 #include "runtime/system/Language.h"
 #include "runtime/system/PlatformDefaults.h"
 
@@ -27,7 +29,8 @@ int main(int argc, char *argv[])
     // Lets a Wayland compositor match the windows to the desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(MORVELLE_APP_ID));
 
-    runtime::Program program;
-    Module1::Main();
-    return program.exec();
+    runtime::ClockSeededRandom random;
+    runtime::InstanceClaim claim; // held until the program ends
+    Module1::Main(random, claim);
+    return runtime::exec();
 }

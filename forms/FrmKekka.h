@@ -3,30 +3,33 @@
 
 #pragma once
 
-#include "runtime/Form.h"
+#include "runtime/PictureButton.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPixmap>
 
 #include <array>
 
-namespace runtime {
-class ImageHolder;
-class Label;
-class PictureBox;
-class PushButton;
-}
-
-// The result: the drawn rank's picture and message, and the end button.
-class FrmKekka final : public runtime::Form
+// The result: the drawn rank's picture and message, and the end button. A
+// dialog, as screen readers meet it and Escape closes it.
+class FrmKekka final : public QDialog
 {
     Q_OBJECT
 
 public:
     FrmKekka();
 
-    runtime::Label *const Label1;
-    runtime::PictureBox *const PicKekka;
-    runtime::PushButton *const CmdEnd;
-    runtime::Label *const LblMessage;
-    std::array<runtime::ImageHolder *, 5> Imgkekka{};
+    QLabel *const Label1;
+    QLabel *const PicKekka;
+    runtime::PictureButton *const CmdEnd;
+    QLabel *const LblMessage;
+    // The five rank pictures, best first.
+    const std::array<QPixmap, 5> Imgkekka;
+    const QPixmap picture;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void CmdEnd_Click();

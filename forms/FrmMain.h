@@ -3,33 +3,40 @@
 
 #pragma once
 
-#include "runtime/Form.h"
+#include "runtime/PictureButton.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
 
 #include <array>
 
 namespace runtime {
-class Label;
-class PictureButton;
-class Timer;
+class RandomSource;
 }
 
 // The clover window: while it is open the fortune is drawn ten times a
 // second; a click on any clover keeps the latest draw and shows the result.
-class FrmMain final : public runtime::Form
+class FrmMain final : public QWidget
 {
     Q_OBJECT
 
 public:
-    FrmMain();
+    explicit FrmMain(runtime::RandomSource &random);
 
-    runtime::Timer *const Timer1;
+    QTimer Timer1{this};
     std::array<runtime::PictureButton *, 5> Cmd1{};
-    std::array<runtime::Label *, 2> Label1{};
+    std::array<QLabel *, 2> Label1{};
+    const QPixmap picture;
 
 protected:
-    void load() override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    void Form_Load();
     void Timer1_Timer();
     void Cmd1_Click(int index);
+
+    runtime::RandomSource &m_random;
 };

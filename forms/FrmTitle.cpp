@@ -4,28 +4,36 @@
 #include "forms/FrmTitle.h"
 
 #include "forms/FrmMain.h"
+#include "runtime/Forms.h"
 #include "runtime/Pictures.h"
-#include "runtime/Program.h"
-#include "runtime/Timer.h"
 
-using namespace std::chrono_literals;
+#include <QPainter>
 
-FrmTitle::FrmTitle()
-    : runtime::Form(QStringLiteral("FrmTitle"))
-    , Timer1(new runtime::Timer(QStringLiteral("Timer1"), 1000ms, this))
+FrmTitle::FrmTitle(runtime::RandomSource &random)
+    : picture(runtime::picture(QStringLiteral("title.jpg")))
+    , m_random(random)
 {
+    setObjectName(QStringLiteral("FrmTitle"));
     // A splash screen: no frame, no title bar, no task-bar entry.
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Morvelle"));
-    setGeometry(377, 213, 200, 199); // the picture's bottom row is cut off
-    setPicture(runtime::picture(QStringLiteral("title.jpg")));
     setAccessibleName(tr("Morvelle"));
+    setGeometry(377, 213, 200, 199); // the picture's bottom row is cut off
 
-    connect(Timer1, &runtime::Timer::tick, this, &FrmTitle::Timer1_Timer);
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setInterval(1000);
+    Timer1.setTimerType(Qt::PreciseTimer); // a coarse timer may be 5 % off
+    connect(&Timer1, &QTimer::timeout, this, &FrmTitle::Timer1_Timer);
+}
+
+void FrmTitle::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    runtime::drawPicture(painter, QPoint(0, 0), picture);
 }
 
 void FrmTitle::Timer1_Timer()
 {
     close();
-    runtime::show<FrmMain>();
+    runtime::show<FrmMain>(m_random);
 }

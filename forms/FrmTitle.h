@@ -3,22 +3,31 @@
 
 #pragma once
 
-#include "runtime/Form.h"
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
 
 namespace runtime {
-class Timer;
+class RandomSource;
 }
 
 // The title picture, shown for one second when the program starts.
-class FrmTitle final : public runtime::Form
+class FrmTitle final : public QWidget
 {
     Q_OBJECT
 
 public:
-    FrmTitle();
+    // The random source goes on to the clover window.
+    explicit FrmTitle(runtime::RandomSource &random);
 
-    runtime::Timer *const Timer1;
+    QTimer Timer1{this};
+    const QPixmap picture;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void Timer1_Timer();
+
+    runtime::RandomSource &m_random;
 };

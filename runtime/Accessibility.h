@@ -3,12 +3,19 @@
 
 #pragma once
 
+class QLabel;
+
 namespace runtime {
 
-// Makes the windows reach screen readers the way a user meets them: each
-// window as a window (a dialog where the form is one) named by its caption,
-// the shown picture of a picture box as an image named by what it shows,
-// with the text over it as its child. Program installs it.
+// Makes the windows reach screen readers as a user meets them, where Qt's own
+// interfaces fall short: a top-level window is a window (Qt makes a plain
+// widget a client area), and a picture box is read as its picture. Qt serves
+// every other control. Installed once, however often asked.
 void installAccessibility();
+
+// Marks a label showing a picture in a sunken box: read as an image named by
+// what it shows, with the text over it as its child once a picture is in it;
+// until then the text there is only the design's placeholder.
+void readAsPictureBox(QLabel *box);
 
 } // namespace runtime

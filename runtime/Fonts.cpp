@@ -13,38 +13,24 @@ QString ownFamily()
     // Registered once, from the resources: the program reads no font file of the system's.
     static const QString family = [] {
         const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/gothic.ttf"));
-        return id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
+        const QString own = QFontDatabase::applicationFontFamilies(id).value(0);
+        // The program's own gothic holds every character its windows show;
+        // should a text ever hold another, Japanese gothics take its place.
+        QStringList substitutes{own, QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic"),
+                                QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic"),
+                                QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Source Han Sans JP"),
+                                QStringLiteral("IPAGothic"), QStringLiteral("VL Gothic"),
+                                QStringLiteral("TakaoGothic")};
+        substitutes.removeAll(QString());
+        QFont::insertSubstitutions(QString::fromUtf16(designFamily), substitutes);
+        return own;
     }();
     return family;
 }
 
-namespace {
-
-void substituteDesignFamily()
-{
-    static const bool done = [] {
-        QStringList substitutes;
-        // The program's own gothic holds every character its windows show.
-        if (const QString own = ownFamily(); !own.isEmpty())
-            substitutes << own;
-        // Should a text ever hold another character: Japanese proportional
-        // gothics, the closest first, then any Japanese sans-serif.
-        substitutes << QStringLiteral("IPAPGothic") << QStringLiteral("IPAexGothic")
-                    << QStringLiteral("VL PGothic") << QStringLiteral("TakaoPGothic")
-                    << QStringLiteral("Noto Sans CJK JP") << QStringLiteral("Source Han Sans JP")
-                    << QStringLiteral("IPAGothic") << QStringLiteral("VL Gothic")
-                    << QStringLiteral("TakaoGothic");
-        QFont::insertSubstitutions(QString::fromUtf16(designFamily), substitutes);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
-
-} // namespace
-
 QFont designFont(int pixelSize, QFont::Weight weight, bool italic)
 {
-    substituteDesignFamily();
+    ownFamily();
     QFont font(QString::fromUtf16(designFamily));
     font.setPixelSize(pixelSize);
     font.setWeight(weight);

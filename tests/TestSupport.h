@@ -9,7 +9,7 @@
 #include "forms/FrmKekka.h"
 #include "forms/FrmMain.h"
 #include "forms/FrmTitle.h"
-#include "runtime/Program.h"
+#include "runtime/Forms.h"
 #include "runtime/RandomSource.h"
 
 #include <QColor>
@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace testcolors {
@@ -92,20 +93,51 @@ inline void betweenHandlers()
     QCoreApplication::processEvents();
 }
 
+// The windows of one test, whose roll draws the numbers given. The program
+// has ended when no window is left open; whatever is open when the test
+// program goes is closed, so the next one starts with none.
+class TestProgram final
+{
+public:
+    explicit TestProgram(std::vector<float> numbers) : random(std::move(numbers)) {}
+    ~TestProgram()
+    {
+        for (QWidget *window : runtime::openWindows())
+            window->close();
+        betweenHandlers();
+    }
+
+    // Shows one of the windows as the program does, handing on the random source where it goes.
+    template <class F>
+    F &show()
+    {
+        if constexpr (std::is_constructible_v<F, runtime::RandomSource &>)
+            return runtime::show<F>(random);
+        else
+            return runtime::show<F>();
+    }
+    template <class F>
+    F *loaded() const
+    {
+        return runtime::shown<F>();
+    }
+    QList<QWidget *> loadedForms() const { return runtime::openWindows(); }
+    bool hasEnded() const { return runtime::openWindows().isEmpty(); }
+
+    ScriptedRandom random;
+};
+
 // A fresh program in place of the last (one at a time), whose roll draws the
-// numbers given; returns its random source, which the program keeps.
-inline ScriptedRandom *startProgram(std::unique_ptr<runtime::Program> &program, std::vector<float> numbers)
+// numbers given; returns its random source.
+inline ScriptedRandom *startProgram(std::unique_ptr<TestProgram> &program, std::vector<float> numbers)
 {
     program.reset();
-    program = std::make_unique<runtime::Program>();
-    auto random = std::make_unique<ScriptedRandom>(std::move(numbers));
-    ScriptedRandom *kept = random.get();
-    program->setRandomSource(std::move(random));
-    return kept;
+    program = std::make_unique<TestProgram>(std::move(numbers));
+    return &program->random;
 }
 
 // Shows one of the three windows, named as designed.
-inline runtime::Form *showByName(runtime::Program &program, const QString &window)
+inline QWidget *showByName(TestProgram &program, const QString &window)
 {
     if (window == u"FrmTitle")
         return &program.show<FrmTitle>();

@@ -6,9 +6,7 @@
 #include "forms/FrmMain.h"
 #include "forms/FrmTitle.h"
 #include "fortune/Unsei.h"
-#include "runtime/Accessibility.h"
-#include "runtime/Controls.h"
-#include "runtime/Program.h"
+#include "runtime/Forms.h"
 #include "runtime/system/Language.h"
 #include "tests/TestSupport.h"
 
@@ -17,6 +15,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -70,6 +69,17 @@ QImage drawn(QWidget *window)
     return window->grab().toImage();
 }
 
+// The tooltip the mouse finds resting over a control.
+QString tooltipOver(QWidget *control)
+{
+    const QPoint at(5, 5);
+    QHelpEvent rest(QEvent::ToolTip, at, control->mapToGlobal(at));
+    QApplication::sendEvent(control, &rest);
+    const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return text;
+}
+
 bool onFace(QRgb colour)
 {
     return testcolors::near(colour, qRgb(0xFF, 0xFF, 0xFF), 40);
@@ -82,7 +92,7 @@ class TstAccessibility : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<runtime::Program> m_program;
+    std::unique_ptr<TestProgram> m_program;
     QImage m_japaneseTitle, m_japaneseClovers, m_japaneseResult;
 
     void startProgram(int rank) { ::startProgram(m_program, {numberForRank(rank)}); }
@@ -136,7 +146,7 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(int, role);
-        runtime::Form *form = showByName(*m_program, window);
+        QWidget *form = showByName(*m_program, window);
         QAccessibleInterface *iface = interfaceOf(form);
         QVERIFY(iface);
         QCOMPARE(int(iface->role()), role);
@@ -166,7 +176,7 @@ private slots:
         QVERIFY(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
         action->doAction(QAccessibleActionInterface::pressAction());
         QTRY_VERIFY_WITH_TIMEOUT(m_program->loaded<FrmKekka>(), 60000); // pressed as if by the mouse, briefly down
-        QVERIFY(!shown || !shown->isLoaded()); // closed, and perhaps gone already
+        QVERIFY(!shown || !shown->isVisible()); // closed, and perhaps gone already
     }
 
     void resultAnnouncesTheRankAndItsMessage_data()
@@ -206,7 +216,8 @@ private slots:
         // The rank once, as the picture that shows it, with the message over it.
         QList<QAccessibleInterface *> ranks;
         for (QAccessibleInterface *node : tree(window)) {
-            QVERIFY2(!qobject_cast<runtime::ImageHolder *>(node->object()), "a hidden holder is in the tree");
+            const auto *widget = qobject_cast<QWidget *>(node->object());
+            QVERIFY2(widget && widget->isVisible(), "something hidden is in the tree");
             if (rankNames.contains(node->text(QAccessible::Name)))
                 ranks.append(node);
         }
@@ -277,8 +288,8 @@ private slots:
         QCOMPARE(interfaceOf(kekka->CmdEnd)->text(QAccessible::Name), said[3]);
         QCOMPARE(interfaceOf(kekka->CmdEnd)->text(QAccessible::Description), said[4]);
         // A reader of another language finds the same words over the picture and the message.
-        QCOMPARE(kekka->PicKekka->toolTip(), tooltips ? said[4] : QString());
-        QCOMPARE(kekka->LblMessage->toolTip(), tooltips ? said[4] : QString());
+        QCOMPARE(tooltipOver(kekka->PicKekka), tooltips ? said[4] : QString());
+        QCOMPARE(tooltipOver(kekka->LblMessage), tooltips ? said[4] : QString());
         // ... and the screen reader does not hear them twice.
         QCOMPARE(interfaceOf(kekka->PicKekka)->text(QAccessible::Description), QString());
         QCOMPARE(interfaceOf(kekka->LblMessage)->text(QAccessible::Description), QString());
@@ -327,7 +338,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), start);
         QTest::keyClick(main.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(QApplication::focusWidget(), main.Cmd1[std::size_t(to)]);
-        QVERIFY(main.isLoaded()); // a key that moves presses nothing
+        QVERIFY(main.isVisible()); // a key that moves presses nothing
     }
 
     void escapeClosesTheResultWindowOnly()
@@ -335,7 +346,7 @@ private slots:
         FrmMain &main = showActive<FrmMain>();
         // Keys come through the window, as the window system delivers them.
         QTest::keyClick(main.windowHandle(), Qt::Key_Escape);
-        QVERIFY(main.isLoaded());
+        QVERIFY(main.isVisible());
         QVERIFY(!m_program->hasEnded());
 
         QTest::keyClick(main.windowHandle(), Qt::Key_Space);
@@ -343,11 +354,11 @@ private slots:
         QVERIFY(kekka);
         QKeyEvent held(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
         QCoreApplication::sendEvent(kekka->windowHandle(), &held);
-        QVERIFY2(kekka->isLoaded(), "a held Escape closed the window");
-        QVERIFY(kekka->isLoaded());
+        QVERIFY2(kekka->isVisible(), "a held Escape closed the window");
+        QVERIFY(kekka->isVisible());
         const QPointer<FrmKekka> closing = kekka; // the window may be gone once the key is handled
         QTest::keyClick(kekka->windowHandle(), Qt::Key_Escape);
-        QVERIFY(!closing || !closing->isLoaded());
+        QVERIFY(!closing || !closing->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(m_program->hasEnded(), 60000); // once the key's handling is over
         QVERIFY(m_program->loadedForms().isEmpty());
     }
@@ -383,6 +394,11 @@ private slots:
         kekka.CmdEnd->clearFocus();
         const QImage without = kekka.CmdEnd->grab().toImage();
         QVERIFY2(withFocus != without, "the focused end button looks like an unfocused one");
+        // As strong as once the keyboard has moved the focus: a Tab changes nothing of it.
+        kekka.CmdEnd->setFocus();
+        QTest::keyClick(kekka.windowHandle(), Qt::Key_Tab);
+        QVERIFY(kekka.CmdEnd->hasFocus());
+        QCOMPARE(kekka.CmdEnd->grab().toImage(), withFocus);
         // A ring in the theme's highlight colour along the edge, two pixels in.
         const QRgb highlight = kekka.palette().color(QPalette::Highlight).rgb();
         const qreal scale = kekka.CmdEnd->devicePixelRatioF();

@@ -3,7 +3,7 @@
 
 // The pictures and the icon compiled into the program: sizes, the fixed colours,
 // where the rank lettering lies, and the icon's 256-colour format.
-#include "runtime/desktop/ProgramIcon.h"
+#include "runtime/Pictures.h"
 
 #include "tests/TestSupport.h"
 

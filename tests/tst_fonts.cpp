@@ -7,8 +7,8 @@
 #include "forms/FrmKekka.h"
 #include "forms/FrmMain.h"
 #include "fortune/FortuneTable.h"
-#include "runtime/Controls.h"
 #include "runtime/Fonts.h"
+#include "runtime/RandomSource.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -27,11 +27,14 @@ namespace {
 QList<std::pair<QString, QFont>> shownTexts()
 {
     QList<std::pair<QString, QFont>> texts;
-    FrmMain main;
+    runtime::ClockSeededRandom random;
+    FrmMain main(random);
     FrmKekka kekka;
     for (QWidget *window : {static_cast<QWidget *>(&main), static_cast<QWidget *>(&kekka)}) {
-        for (const QLabel *label : window->findChildren<QLabel *>())
-            texts.append({label->text(), label->font()});
+        for (const QLabel *label : window->findChildren<QLabel *>()) {
+            if (!label->text().isEmpty()) // not the picture box
+                texts.append({label->text(), label->font()});
+        }
         for (const QAbstractButton *button : window->findChildren<QAbstractButton *>())
             texts.append({button->text(), button->font()});
     }

@@ -7,10 +7,8 @@
 #include "forms/FrmTitle.h"
 #include "fortune/FortuneTable.h"
 #include "fortune/Unsei.h"
-#include "runtime/Controls.h"
+#include "runtime/Forms.h"
 #include "runtime/Pictures.h"
-#include "runtime/Program.h"
-#include "runtime/Timer.h"
 #include "tests/TestSupport.h"
 
 #include <QApplication>
@@ -21,15 +19,17 @@
 #include <QTest>
 #include <QThread>
 
+#include <functional>
+
 #include <vector>
 
 namespace {
 
 template <class F>
-int loadedCount(const runtime::Program &program)
+int loadedCount(const TestProgram &program)
 {
     int count = 0;
-    for (runtime::Form *form : program.loadedForms())
+    for (QWidget *form : program.loadedForms())
         count += qobject_cast<F *>(form) != nullptr;
     return count;
 }
@@ -49,6 +49,52 @@ QRgb pixelAt(QWidget *widget, QPoint point)
     return widget->grab().toImage().pixel(point * widget->devicePixelRatio());
 }
 
+// A picture reduced to the size given, each pixel the mean of the area of the
+// source it covers: the reference for a smooth reduction, worked out here
+// rather than by the smoothing the program itself uses.
+QImage areaAverage(const QImage &source, QSize size)
+{
+    QImage reduced(size, QImage::Format_RGB32);
+    const double sx = double(source.width()) / size.width(), sy = double(source.height()) / size.height();
+    // How much of source pixel `s` lies in [from, to).
+    const auto overlap = [](int s, double from, double to) { return std::max(0.0, std::min(s + 1.0, to) - std::max(double(s), from)); };
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            double sum[3] = {0, 0, 0}, weight = 0;
+            for (int v = int(y * sy); v < std::min(source.height(), int(std::ceil((y + 1) * sy))); ++v)
+                for (int u = int(x * sx); u < std::min(source.width(), int(std::ceil((x + 1) * sx))); ++u) {
+                    const double w = overlap(u, x * sx, (x + 1) * sx) * overlap(v, y * sy, (y + 1) * sy);
+                    const QRgb p = source.pixel(u, v);
+                    sum[0] += w * qRed(p), sum[1] += w * qGreen(p), sum[2] += w * qBlue(p);
+                    weight += w;
+                }
+            reduced.setPixel(x, y, qRgb(qRound(sum[0] / weight), qRound(sum[1] / weight), qRound(sum[2] / weight)));
+        }
+    }
+    return reduced;
+}
+
+// A pixel of a picture box's inside, where its picture and text lie.
+QRgb insidePixel(QLabel *box, QPoint point)
+{
+    return pixelAt(box, point + box->contentsRect().topLeft());
+}
+
+// Counts the paint events a window gets and what the test asks at the first.
+struct FirstPaint : QObject
+{
+    std::function<void()> atFirst;
+    bool painted = false;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            atFirst();
+        }
+        return false;
+    }
+};
+
 void verifyColor(QRgb actual, QRgb expected, int tolerance = 3)
 {
     QVERIFY2(testcolors::near(actual, expected, tolerance),
@@ -65,11 +111,11 @@ class TstForms : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<runtime::Program> m_program;
+    std::unique_ptr<TestProgram> m_program;
     ScriptedRandom *m_random = nullptr;
 
     void startProgram(std::vector<float> numbers) { m_random = ::startProgram(m_program, std::move(numbers)); }
-    runtime::Form *showByName(const QString &window) { return ::showByName(*m_program, window); }
+    QWidget *showByName(const QString &window) { return ::showByName(*m_program, window); }
 
 private slots:
     void init()
@@ -93,7 +139,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QRect, geometry);
         QFETCH(bool, framed);
-        runtime::Form *form = showByName(window);
+        QWidget *form = showByName(window);
         QCOMPARE(form->objectName(), window);
         QCOMPARE(form->geometry(), geometry);
         QCOMPARE(form->windowTitle(), QStringLiteral("Morvelle"));
@@ -150,13 +196,15 @@ private slots:
         QFETCH(bool, italic);
         QFETCH(QColor, textColor);
 
-        runtime::Form *form = showByName(window);
+        QWidget *form = showByName(window);
         QWidget *widget = control(form, name, index);
         QVERIFY(widget);
-        QCOMPARE(widget->geometry(), geometry);
-        if (name == u"LblMessage") // placed on the inside of the picture box, within its frame
-            QCOMPARE(widget->parentWidget()->geometry(),
-                     form->findChild<runtime::PictureBox *>(QStringLiteral("PicKekka"))->contentsRect());
+        QPoint origin;
+        if (name == u"LblMessage") { // placed on the inside of the picture box, within its frame
+            QCOMPARE(widget->parentWidget()->objectName(), QStringLiteral("PicKekka"));
+            origin = static_cast<QLabel *>(widget->parentWidget())->contentsRect().topLeft();
+        }
+        QCOMPARE(widget->geometry(), geometry.translated(origin));
         if (caption.isEmpty())
             return;
         QCOMPARE(widget->property("text").toString(), caption);
@@ -196,21 +244,21 @@ private slots:
         FrmKekka &kekka = m_program->show<FrmKekka>();
         QCOMPARE(kekka.focusWidget(), kekka.CmdEnd);
         QCOMPARE(kekka.PicKekka->focusPolicy(), Qt::NoFocus);
-        QVERIFY(kekka.PicKekka->picture().isNull());
+        QVERIFY(kekka.PicKekka->pixmap().isNull());
         QCOMPARE(kekka.LblMessage->text(), QStringLiteral("message"));
-        for (std::size_t i = 0; i < kekka.Imgkekka.size(); ++i) {
-            QCOMPARE(kekka.Imgkekka[i]->picture().deviceIndependentSize().toSize(), QSize(270, 185));
-            QCOMPARE(kekka.Imgkekka[i]->property("index").toInt(), int(i));
-        }
+        for (const QPixmap &rankPicture : kekka.Imgkekka)
+            QCOMPARE(rankPicture.deviceIndependentSize().toSize(), QSize(270, 185));
         // An empty box shows its button-face colour.
-        verifyColor(pixelAt(kekka.PicKekka->inside(), QPoint(5, 5)), kekka.palette().color(QPalette::Button).rgb());
+        verifyColor(insidePixel(kekka.PicKekka, QPoint(5, 5)), kekka.palette().color(QPalette::Button).rgb());
     }
 
     void titleGivesWayToTheCloverWindowOnce()
     {
         QPointer<FrmTitle> title = &m_program->show<FrmTitle>();
-        QCOMPARE(title->Timer1->interval(), 1000);
-        QVERIFY(title->Timer1->isEnabled());
+        QCOMPARE(title->Timer1.interval(), 1000);
+        bool enabled = false;
+        runtime::afterFirstFrame(title, [&] { enabled = title->Timer1.isActive(); });
+        QTRY_VERIFY_WITH_TIMEOUT(enabled, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(m_program->loaded<FrmMain>(), 10000);
         betweenHandlers();
         QVERIFY(title.isNull());
@@ -226,12 +274,15 @@ private slots:
     {
         startProgram({numberForRank(3), numberForRank(5)});
         FrmMain &main = m_program->show<FrmMain>();
-        QVERIFY(main.Timer1->isEnabled()); // enabled from load, as designed
-        QVERIFY(!main.hasBeenOnScreen());
-        QThread::msleep(300);               // three intervals with nothing drawn and no event handled
-        QCoreApplication::processEvents(); // now the window is put up
-        QVERIFY(main.hasBeenOnScreen());
-        QCOMPARE(m_random->draws, 1); // the load's draw only
+        int drawsAtFirstFrame = -1;
+        FirstPaint firstPaint;
+        firstPaint.atFirst = [&] { drawsAtFirstFrame = m_random->draws; };
+        main.installEventFilter(&firstPaint); // before the program's own: it sees the frame first
+        QVERIFY(!main.Timer1.isActive());
+        QThread::msleep(300); // three intervals with nothing drawn and no event handled
+        QTRY_VERIFY_WITH_TIMEOUT(firstPaint.painted, 10000); // now the window is put up
+        QCOMPARE(drawsAtFirstFrame, 1); // the load's draw only
+        QVERIFY(main.Timer1.isActive());
         QCOMPARE(Module1::Unsei, 3);
         QTRY_COMPARE_WITH_TIMEOUT(Module1::Unsei, 5, 10000); // and it rolls on from there
     }
@@ -242,7 +293,7 @@ private slots:
         FrmMain &main = m_program->show<FrmMain>();
         QCOMPARE(m_random->seeds, 1);
         QCOMPARE(Module1::Unsei, 4); // drawn on load already
-        QCOMPARE(main.Timer1->interval(), 100);
+        QCOMPARE(main.Timer1.interval(), 100);
         QTRY_COMPARE_WITH_TIMEOUT(Module1::Unsei, 5, 10000); // the ticks draw on
     }
 
@@ -261,19 +312,18 @@ private slots:
         QPointer<FrmMain> main = &m_program->show<FrmMain>();
         QTest::mouseClick(main->Cmd1[std::size_t(clover)], Qt::LeftButton);
 
-        QVERIFY(!main->isLoaded());
-        QVERIFY(!main->Timer1->isEnabled());
+        QVERIFY(!main->isVisible());
+        QVERIFY(!main->Timer1.isActive());
         FrmKekka *kekka = m_program->loaded<FrmKekka>();
         QVERIFY(kekka);
         QVERIFY(kekka->isVisible());
         const auto fortune = fortune::lookUp(rank);
-        QCOMPARE(kekka->PicKekka->picture().cacheKey(),
-                 kekka->Imgkekka[std::size_t(rank - 1)]->picture().cacheKey());
+        QCOMPARE(kekka->PicKekka->pixmap().cacheKey(), kekka->Imgkekka[std::size_t(rank - 1)].cacheKey());
         QCOMPARE(kekka->LblMessage->text(), fortune->message.toString());
         QCOMPARE(kekka->PicKekka->accessibleName(), fortune::rankInWords(*fortune));
         // The message reads on the picture's pink, the picture clipped to the box.
-        verifyColor(pixelAt(kekka->PicKekka->inside(), QPoint(2, 140)), pink, 6);
-        verifyColor(pixelAt(kekka->PicKekka->inside(), QPoint(kekka->PicKekka->inside()->width() - 1, 5)), pink, 6);
+        verifyColor(insidePixel(kekka->PicKekka, QPoint(2, 140)), pink, 6);
+        verifyColor(insidePixel(kekka->PicKekka, QPoint(kekka->PicKekka->contentsRect().width() - 1, 5)), pink, 6);
         betweenHandlers();
         QVERIFY(main.isNull());
         QVERIFY(!m_program->hasEnded());
@@ -299,7 +349,7 @@ private slots:
         FrmKekka *kekka = m_program->loaded<FrmKekka>();
         QVERIFY(kekka);
         QCOMPARE(kekka->LblMessage->text(), fortune::lookUp(1)->message.toString());
-        QVERIFY(!kekka->PicKekka->picture().isNull());
+        QVERIFY(!kekka->PicKekka->pixmap().isNull());
     }
 
     void keysPressTheFocusedClover_data()
@@ -355,7 +405,7 @@ private slots:
             for (const QString &step : script.split(u' ')) {
                 if (m_program->hasEnded())
                     return; // the key that ended it is let go elsewhere
-                runtime::Form *window = m_program->loaded<FrmKekka>();
+                QWidget *window = m_program->loaded<FrmKekka>();
                 if (!window)
                     window = m_program->loaded<FrmMain>();
                 QVERIFY2(window, qPrintable(QStringLiteral("no window left for %1").arg(step)));
@@ -391,7 +441,7 @@ private slots:
         QCoreApplication::sendEvent(kekka->windowHandle(), &repeat);
         betweenHandlers();
         QVERIFY(!m_program->hasEnded());
-        QVERIFY(kekka->isLoaded());
+        QVERIFY(kekka->isVisible());
     }
 
     void heldEnterOnACloverClicksOnce()
@@ -400,7 +450,7 @@ private slots:
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
         QCoreApplication::sendEvent(main.windowHandle(), &repeat);
         QCOMPARE(loadedCount<FrmKekka>(*m_program), 0);
-        QVERIFY(main.isLoaded());
+        QVERIFY(main.isVisible());
     }
 
     // Keys reach a control through its window. A press handed to the control
@@ -414,7 +464,7 @@ private slots:
         QCoreApplication::sendEvent(main.focusWidget(), &press);
         betweenHandlers();
         QCOMPARE(loadedCount<FrmKekka>(*m_program), 0);
-        QVERIFY(main.isLoaded());
+        QVERIFY(main.isVisible());
     }
 
     void endButtonEndsTheProgram()
@@ -435,7 +485,7 @@ private slots:
     void closeCommandOnAnyWindowEndsTheProgram()
     {
         QFETCH(QString, window);
-        runtime::Form *form = showByName(window);
+        QWidget *form = showByName(window);
         QCloseEvent close;
         QCoreApplication::sendEvent(form->windowHandle(), &close);
         betweenHandlers();
@@ -457,7 +507,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(int, group);
         QFETCH(int, role);
-        runtime::Form *form = showByName(window);
+        QWidget *form = showByName(window);
         QList<QRect> before;
         const QList<QWidget *> controls = form->findChildren<QWidget *>();
         for (QWidget *widget : controls)
@@ -497,18 +547,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!title.windowIcon().isNull(), 10000);
     }
 
-    // A picture is decoded once while a window holds it, and not kept after.
-    void aPictureIsSharedWhileShownAndNotKept()
+    // A picture is decoded once, and every window that shows it shares its pixels.
+    void aPictureIsDecodedOnceAndShared()
     {
-        QPixmap first = runtime::picture(QStringLiteral("background.jpg"));
+        const QPixmap first = runtime::picture(QStringLiteral("background.jpg"));
         QVERIFY(!first.isNull());
         QCOMPARE(runtime::picture(QStringLiteral("background.jpg")).cacheKey(), first.cacheKey());
         QVERIFY(runtime::picture(QStringLiteral("clover.jpg")).cacheKey() != first.cacheKey());
-        const qint64 dropped = first.cacheKey();
-        first = QPixmap(); // no window holds it any more
-        const QPixmap again = runtime::picture(QStringLiteral("background.jpg"));
-        QVERIFY(!again.isNull());
-        QVERIFY(again.cacheKey() != dropped);
     }
 
     // While a clover is chosen, the result window is drawn once out of sight:
@@ -517,18 +562,19 @@ private slots:
     void theResultWindowIsPreparedOutOfSight()
     {
         FrmMain &main = m_program->show<FrmMain>();
-        QTRY_VERIFY_WITH_TIMEOUT(main.hasBeenOnScreen(), 10000);
-        QCoreApplication::processEvents(); // the preparation runs after the first frame
-        QCOMPARE(m_program->loadedForms(), QList<runtime::Form *>{&main});
+        bool prepared = false;
+        runtime::afterFirstFrame(&main, [&] { prepared = true; }); // after the program's own
+        QTRY_VERIFY_WITH_TIMEOUT(prepared, 10000);
+        QCOMPARE(m_program->loadedForms(), QList<QWidget *>{&main});
         int forms = 0;
         for (QWidget *widget : QApplication::topLevelWidgets())
-            forms += qobject_cast<runtime::Form *>(widget) != nullptr;
+            forms += qobject_cast<FrmTitle *>(widget) || qobject_cast<FrmMain *>(widget) || qobject_cast<FrmKekka *>(widget);
         QCOMPARE(forms, 1);
 
         QTest::mouseClick(main.Cmd1[0], Qt::LeftButton);
         FrmKekka *kekka = m_program->loaded<FrmKekka>();
         QVERIFY(kekka);
-        QCOMPARE(kekka->picture().cacheKey(), main.picture().cacheKey());
+        QCOMPARE(kekka->picture.cacheKey(), main.picture.cacheKey());
         QCOMPARE(kekka->LblMessage->text(), fortune::lookUp(1)->message.toString());
     }
 
@@ -538,9 +584,9 @@ private slots:
     {
         const qreal ratio = qApp->devicePixelRatio();
         FrmKekka &kekka = m_program->show<FrmKekka>();
-        for (runtime::ImageHolder *holder : kekka.Imgkekka) {
-            QCOMPARE(holder->picture().devicePixelRatio(), ratio);
-            QCOMPARE(holder->picture().size(), QSize(qRound(270 * ratio), qRound(185 * ratio)));
+        for (const QPixmap &rankPicture : kekka.Imgkekka) {
+            QCOMPARE(rankPicture.devicePixelRatio(), ratio);
+            QCOMPARE(rankPicture.size(), QSize(qRound(270 * ratio), qRound(185 * ratio)));
         }
         QCOMPARE(kekka.geometry().size(), QSize(306, 280)); // layout in logical pixels, unchanged
         QCOMPARE(kekka.PicKekka->geometry(), QRect(16, 64, 273, 169));
@@ -564,17 +610,19 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, picture);
         QWidget *drawn = nullptr;
-        runtime::Form *form = showByName(window);
+        QRect inside; // where in `drawn` the picture is shown
+        QWidget *form = showByName(window);
         if (auto *kekka = qobject_cast<FrmKekka *>(form)) {
-            kekka->PicKekka->setPicture(*kekka->Imgkekka[0]);
+            kekka->PicKekka->setPixmap(kekka->Imgkekka[0]);
             kekka->LblMessage->hide(); // only the picture
-            drawn = kekka->PicKekka->inside();
+            drawn = kekka->PicKekka;
+            inside = kekka->PicKekka->contentsRect();
         } else if (auto *main = qobject_cast<FrmMain *>(form)) {
             drawn = main->Cmd1[1]; // not the focused one
         } else {
             drawn = form;
         }
-        const QImage shot = drawn->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shot = drawn->grab(inside.isValid() ? inside : drawn->rect()).toImage().convertToFormat(QImage::Format_RGB32);
         const qreal ratio = shot.devicePixelRatio();
         const bool whole = std::abs(ratio - std::round(ratio)) < 0.001 && ratio <= 3;
 
@@ -584,8 +632,8 @@ private slots:
         QVERIFY(!reference.isNull());
         if (!whole) {
             const QSizeF natural = QSizeF(reference.size()) / 3;
-            reference = reference.scaled(qRound(natural.width() * ratio), qRound(natural.height() * ratio),
-                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            reference = areaAverage(reference.convertToFormat(QImage::Format_RGB32),
+                                    QSize(qRound(natural.width() * ratio), qRound(natural.height() * ratio)));
         }
         reference = reference.convertToFormat(QImage::Format_RGB32);
 

@@ -7,8 +7,7 @@
 #include "forms/FrmKekka.h"
 #include "forms/FrmMain.h"
 #include "fortune/FortuneTable.h"
-#include "runtime/Controls.h"
-#include "runtime/Program.h"
+#include "runtime/Forms.h"
 #include "tests/TestSupport.h"
 
 #include <QApplication>
@@ -81,7 +80,7 @@ class TstInk : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<runtime::Program> m_program;
+    std::unique_ptr<TestProgram> m_program;
     QPalette m_original;
 
     // The ink of `mark`, with the theme set before the window is built or only
@@ -91,11 +90,11 @@ private:
         if (!themeChangesLater)
             QApplication::setPalette(theme);
         if (mark == Mark::Message) {
+            // The rank drawn and presented as a click presents it.
+            startProgram(m_program, {numberForRank(std::max(rank, 1))});
+            if (rank > 0)
+                QTest::mouseClick(m_program->show<FrmMain>().Cmd1[0], Qt::LeftButton);
             FrmKekka &kekka = m_program->show<FrmKekka>();
-            if (const auto fortune = fortune::lookUp(rank)) {
-                kekka.PicKekka->setPicture(*kekka.Imgkekka[std::size_t(fortune->imageIndex)]);
-                kekka.LblMessage->setText(fortune->message.toString());
-            }
             if (themeChangesLater)
                 changeTheme(theme);
             const QString text = kekka.LblMessage->text();
@@ -126,7 +125,7 @@ private:
 
 private slots:
     void initTestCase() { m_original = QApplication::palette(); }
-    void init() { m_program = std::make_unique<runtime::Program>(); }
+    void init() { startProgram(m_program, {numberForRank(1)}); }
     void cleanup()
     {
         m_program.reset();

@@ -4,7 +4,7 @@
 // Where the windows open: as designed while they fit on their screen, moved
 // just enough to lie inside it, frame included, where they do not.
 #include "runtime/desktop/Placement.h"
-#include "runtime/Program.h"
+#include "runtime/Forms.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -13,11 +13,11 @@
 namespace {
 
 // A window whose design position a case chooses.
-class Probe final : public runtime::Form
+class Probe final : public QWidget
 {
     Q_OBJECT
 public:
-    Probe() : runtime::Form(QStringLiteral("Probe"))
+    Probe()
     {
         setWindowFlags(framed ? Qt::Window : Qt::SplashScreen | Qt::FramelessWindowHint);
         setGeometry(design);
@@ -88,10 +88,10 @@ private slots:
         QScreen *target = QGuiApplication::screenAt(design.topLeft());
         QVERIFY(target);
         QCOMPARE(target->name(), screen);
-        runtime::Program program;
         Probe::design = design;
         Probe::framed = framed;
-        Probe &window = program.show<Probe>();
+        Probe &window = runtime::show<Probe>();
+        const auto closed = qScopeGuard([&] { window.close(); });
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.size(), design.size());
         const QRect frame = window.frameGeometry();

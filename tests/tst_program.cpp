@@ -2,8 +2,7 @@
 // SPDX-FileCopyrightText: Morvelle developers
 
 // The life of a run: windows shown, closed, and when the program ends.
-#include "runtime/Program.h"
-#include "runtime/Timer.h"
+#include "runtime/Forms.h"
 #include "tests/TestSupport.h"
 
 #include <QApplication>
@@ -17,25 +16,30 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class FormA final : public runtime::Form
+class FormA final : public QWidget
 {
     Q_OBJECT
 public:
-    FormA() : runtime::Form(QStringLiteral("FormA")) { ++built; }
-    runtime::Timer *timer = new runtime::Timer(QStringLiteral("Timer1"), 10ms, this);
-    int loads = 0;
+    FormA() { ++built; }
+    QTimer timer{this};
     static inline int built = 0;
-
-protected:
-    void load() override { ++loads; }
 };
 
-class FormB final : public runtime::Form
+class FormB final : public QWidget
 {
     Q_OBJECT
-public:
-    FormB() : runtime::Form(QStringLiteral("FormB")) {}
 };
+
+// Runs the program's event loop as main does, with a bound: a run that does
+// not end within it gives 99.
+int execBounded()
+{
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    bound.start(10s);
+    return runtime::exec();
+}
 
 } // namespace
 
@@ -45,110 +49,124 @@ class TstProgram : public QObject
 
 private slots:
     void init() { FormA::built = 0; }
-
-    void showBuildsAndLoadsOnce()
+    void cleanup()
     {
-        runtime::Program program;
-        FormA &first = program.show<FormA>();
-        FormA &again = program.show<FormA>();
+        for (QWidget *window : runtime::openWindows())
+            window->close();
+        betweenHandlers();
+    }
+
+    void showBuildsOnce()
+    {
+        FormA &first = runtime::show<FormA>();
+        FormA &again = runtime::show<FormA>();
         QCOMPARE(&first, &again);
         QCOMPARE(FormA::built, 1);
-        QCOMPARE(first.loads, 1);
         QVERIFY(first.isVisible());
+        QCOMPARE(runtime::shown<FormA>(), &first);
+        QCOMPARE(runtime::shown<FormB>(), nullptr);
     }
 
     void closingThenShowingInOneHandlerKeepsTheProgram()
     {
-        runtime::Program program;
-        QPointer<FormA> a = &program.show<FormA>();
-        a->close();
-        FormB &b = program.show<FormB>();
-        betweenHandlers();
-        QVERIFY(!program.hasEnded());
-        QVERIFY(a.isNull());
-        QCOMPARE(program.loadedForms(), QList<runtime::Form *>{&b});
+        QPointer<FormA> a = &runtime::show<FormA>();
+        QPointer<FormB> b;
+        bool runningAfterTheHandler = false;
+        QTimer::singleShot(0, qApp, [&] {
+            a->close();
+            b = &runtime::show<FormB>();
+        });
+        QTimer::singleShot(200ms, qApp, [&] {
+            runningAfterTheHandler = a.isNull() && runtime::openWindows() == QList<QWidget *>{b.data()};
+            b->close();
+        });
+        QCOMPARE(execBounded(), 0);
+        QVERIFY(runningAfterTheHandler);
+        QVERIFY(runtime::openWindows().isEmpty());
     }
 
     void closingTheLastWindowEndsTheProgramAfterTheHandler()
     {
-        runtime::Program program;
-        QSignalSpy ended(&program, &runtime::Program::ended);
-        program.show<FormA>().close();
-        QVERIFY(!program.hasEnded()); // not while the closing handler still runs
-        betweenHandlers();
-        QVERIFY(program.hasEnded());
-        QCOMPARE(ended.count(), 1);
+        FormA &a = runtime::show<FormA>();
+        bool handlerRanToItsEnd = false;
+        QTimer::singleShot(0, qApp, [&] {
+            a.close();
+            handlerRanToItsEnd = runtime::openWindows().isEmpty();
+        });
+        QCOMPARE(execBounded(), 0);
+        QVERIFY(handlerRanToItsEnd);
     }
 
     void windowSystemCloseEndsTheProgram()
     {
-        runtime::Program program;
-        FormA &a = program.show<FormA>();
-        QCloseEvent close;
-        QCoreApplication::sendEvent(a.windowHandle(), &close); // as the window manager's close command arrives
-        betweenHandlers();
-        QVERIFY(program.hasEnded());
+        FormA &a = runtime::show<FormA>();
+        QTimer::singleShot(0, qApp, [&] {
+            QCloseEvent close;
+            QCoreApplication::sendEvent(a.windowHandle(), &close); // as the window manager's close command arrives
+        });
+        QCOMPARE(execBounded(), 0);
+        QVERIFY(runtime::openWindows().isEmpty());
     }
 
-    void closedWindowGoesWithItsTimer()
+    // A window's timers count from its first frame, and go with the window.
+    void timersRunFromTheFirstFrameUntilTheWindowCloses()
     {
-        runtime::Program program;
-        QPointer<FormA> a = &program.show<FormA>();
-        QPointer<runtime::Timer> timer = a->timer;
-        QSignalSpy ticks(timer.data(), &runtime::Timer::tick);
-        QVERIFY(ticks.wait(1000)); // enabled from the start
+        QPointer<FormA> a = new FormA;
+        a->timer.setInterval(10);
+        runtime::load(a);
+        QVERIFY(!a->timer.isActive()); // not before the window is drawn
+        a->show();
+        QSignalSpy ticks(&a->timer, &QTimer::timeout);
+        QVERIFY(ticks.wait(5000));
         a->close();
-        QVERIFY(!timer->isEnabled());
-        QVERIFY(!a->isLoaded());
+        QVERIFY(!a->timer.isActive());
         QVERIFY(!a->isEnabled()); // no queued click can reach it
         betweenHandlers();
         QVERIFY(a.isNull());
-        QVERIFY(timer.isNull());
     }
 
-    void disabledTimerStopsTicking()
+    void afterFirstFrameRunsOnceAndNeverForAClosedWindow()
     {
-        runtime::Program program;
-        FormA &a = program.show<FormA>();
-        QSignalSpy ticks(a.timer, &runtime::Timer::tick);
-        QVERIFY(ticks.wait(1000));
-        a.timer->setEnabled(false);
-        ticks.clear();
-        QTest::qWait(100);
-        QCOMPARE(ticks.count(), 0);
-        QCOMPARE(a.timer->interval(), 10);
+        int runs = 0;
+        FormA &shown = runtime::show<FormA>();
+        runtime::afterFirstFrame(&shown, [&] { ++runs; });
+        QTRY_COMPARE_WITH_TIMEOUT(runs, 1, 5000);
+        shown.update();
+        betweenHandlers();
+        QCOMPARE(runs, 1);
+
+        int closedRuns = 0;
+        FormB &closed = runtime::show<FormB>();
+        runtime::afterFirstFrame(&closed, [&] { ++closedRuns; });
+        closed.close();
+        betweenHandlers();
+        QCOMPARE(closedRuns, 0);
     }
 
     void endClosesEveryWindow()
     {
-        runtime::Program program;
-        QPointer<FormA> a = &program.show<FormA>();
-        QPointer<FormB> b = &program.show<FormB>();
-        program.end();
-        QVERIFY(program.hasEnded());
-        QVERIFY(program.loadedForms().isEmpty());
+        QPointer<FormA> a = &runtime::show<FormA>();
+        QPointer<FormB> b = &runtime::show<FormB>();
+        runtime::endProgram();
+        QVERIFY(runtime::openWindows().isEmpty());
         QVERIFY(!a->isVisible() && !b->isVisible());
-        QVERIFY(!a->timer->isEnabled());
-        QCOMPARE(program.exec(), 0); // ended before the loop: returns at once
+        QVERIFY(!a->timer.isActive());
+        QCOMPARE(runtime::exec(), 0); // ended before the loop: returns at once
         QVERIFY(a.isNull() && b.isNull());
     }
 
     void execRunsUntilTheLastWindowCloses()
     {
-        runtime::Program program;
-        FormA &a = program.show<FormA>();
+        FormA &a = runtime::show<FormA>();
+        a.timer.setInterval(10);
         // A tick that closes its window and opens the next one, then the next one closes.
-        connect(a.timer, &runtime::Timer::tick, &a, [&] {
+        connect(&a.timer, &QTimer::timeout, &a, [&] {
             a.close();
-            FormB &b = program.show<FormB>();
+            FormB &b = runtime::show<FormB>();
             QTimer::singleShot(20ms, &b, &QWidget::close);
         });
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, &program, [] { QCoreApplication::exit(99); });
-        watchdog.start(10s);
-        QCOMPARE(program.exec(), 0);
-        QVERIFY(program.hasEnded());
+        QCOMPARE(execBounded(), 0);
+        QVERIFY(runtime::openWindows().isEmpty());
     }
 };
 

@@ -15,55 +15,51 @@ namespace {
 // a hand needs tens of milliseconds to let a key go and press it again.
 constexpr quint64 repeatPairGap = 5;
 
-NewPresses *s_watching = nullptr;
+bool worksControls(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Escape;
+}
 
 } // namespace
 
-NewPresses::NewPresses(QObject *parent)
-    : QObject(parent)
+NewPresses::NewPresses(QObject *application)
+    : QObject(application)
 {
-    Q_ASSERT(!s_watching);
-    s_watching = this;
-    QCoreApplication::instance()->installEventFilter(this);
+    application->installEventFilter(this);
 }
 
-NewPresses::~NewPresses()
+void NewPresses::watch()
 {
-    if (QCoreApplication *application = QCoreApplication::instance())
-        application->removeEventFilter(this);
-    s_watching = nullptr;
-}
-
-bool NewPresses::isNew(const QKeyEvent &press)
-{
-    return s_watching ? s_watching->isNewHere(press) : !press.isAutoRepeat();
-}
-
-bool NewPresses::isNewHere(const QKeyEvent &press) const
-{
-    if (press.isAutoRepeat())
-        return false;
-    const auto key = m_keys.constFind(press.key());
-    return key != m_keys.cend() && key->lastPressNew && key->pressTime == press.timestamp();
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application->findChild<NewPresses *>(QString(), Qt::FindDirectChildrenOnly))
+        new NewPresses(application);
 }
 
 bool NewPresses::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    const auto &key = *static_cast<QKeyEvent *>(event);
     // Each key event reaches its window first and is then handed on to a
-    // control (and maybe its parents): take it once, at the window, so every
-    // key of the program is seen whichever control takes it.
-    if (watched->isWindowType()) {
-        if (event->type() == QEvent::KeyPress)
-            pressed(*static_cast<QKeyEvent *>(event));
-        else if (event->type() == QEvent::KeyRelease)
-            released(*static_cast<QKeyEvent *>(event));
-    }
+    // control (and maybe its parents): taken once, at the window. A press
+    // handed to a control that no window took is no new press.
+    if (watched->isWindowType())
+        taken(key);
+    else if (event->type() == QEvent::KeyPress && worksControls(key.key()))
+        return !isNew(key);
     return false;
 }
 
-void NewPresses::pressed(const QKeyEvent &event)
+void NewPresses::taken(const QKeyEvent &event)
 {
     Key &key = m_keys[event.key()];
+    if (event.type() == QEvent::KeyRelease) {
+        if (!event.isAutoRepeat()) {
+            key.released = true;
+            key.releaseTime = event.timestamp();
+        }
+        return;
+    }
     // Auto-repeat does not always say so itself: on X11 a repeat is a release
     // and a press with the same server time, and the toolkit marks the pair
     // only when it sees both at once. A window system that gives no times
@@ -77,13 +73,10 @@ void NewPresses::pressed(const QKeyEvent &event)
     key.pressTime = event.timestamp();
 }
 
-void NewPresses::released(const QKeyEvent &event)
+bool NewPresses::isNew(const QKeyEvent &press) const
 {
-    if (event.isAutoRepeat())
-        return;
-    Key &key = m_keys[event.key()];
-    key.released = true;
-    key.releaseTime = event.timestamp();
+    const auto key = m_keys.constFind(press.key());
+    return !press.isAutoRepeat() && key != m_keys.cend() && key->lastPressNew && key->pressTime == press.timestamp();
 }
 
 } // namespace runtime

@@ -3,7 +3,7 @@
 
 #include "runtime/desktop/Placement.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 #include <QWidget>
 
@@ -13,14 +13,15 @@ namespace runtime {
 
 namespace {
 
-// The frame of the last framed window shown: the best guess for the next one
-// until the window manager has framed it.
-QMargins s_lastFrame;
-
 int within(int position, int size, int low, int high)
 {
     // The far edge first, then the near one: a window too large keeps its near edge in view.
     return std::max(low, std::min(position, high - size));
+}
+
+bool framed(const QWidget &window)
+{
+    return !window.windowFlags().testFlag(Qt::FramelessWindowHint);
 }
 
 QMargins frameOf(const QWidget &window)
@@ -31,15 +32,11 @@ QMargins frameOf(const QWidget &window)
             frame.bottom() - client.bottom()};
 }
 
-QScreen *screenFor(const QRect &design)
-{
-    QScreen *screen = QGuiApplication::screenAt(design.topLeft());
-    return screen ? screen : QGuiApplication::primaryScreen();
-}
-
 void place(QWidget &window, const QRect &design, const QMargins &frame)
 {
-    QScreen *screen = screenFor(design);
+    QScreen *screen = QGuiApplication::screenAt(design.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QPoint position = clientPosition(design, frame, screen->availableGeometry());
@@ -61,16 +58,17 @@ QPoint clientPosition(const QRect &design, const QMargins &frame, const QRect &a
 
 void placeOnScreen(QWidget *window, const QRect &design)
 {
-    const bool framed = !window->windowFlags().testFlag(Qt::FramelessWindowHint);
-    place(*window, design, framed ? s_lastFrame : QMargins());
+    QMargins frame;
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        if (framed(*window) && other != window && framed(*other) && !frameOf(*other).isNull())
+            frame = frameOf(*other);
+    }
+    place(*window, design, frame);
 }
 
 void placeFramed(QWidget *window, const QRect &design)
 {
-    const QMargins frame = frameOf(*window);
-    if (!window->windowFlags().testFlag(Qt::FramelessWindowHint) && !frame.isNull())
-        s_lastFrame = frame;
-    place(*window, design, frame);
+    place(*window, design, frameOf(*window));
 }
 
 } // namespace runtime

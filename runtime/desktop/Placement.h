@@ -19,7 +19,8 @@ namespace runtime {
 QPoint clientPosition(const QRect &design, const QMargins &frame, const QRect &available);
 
 // Places a window that is about to show for the first time on the screen that
-// holds its design position, with the frame the last window had.
+// holds its design position, with the frame another window of the program has
+// (the one it replaces, most often), the best guess until it has its own.
 void placeOnScreen(QWidget *window, const QRect &design);
 
 // Places it once more when its first frame is on the screen: the window

@@ -11,8 +11,8 @@
 #include "forms/FrmTitle.h"
 #include "fortune/FortuneTable.h"
 #include "fortune/Unsei.h"
-#include "runtime/Controls.h"
-#include "runtime/Program.h"
+#include "runtime/Forms.h"
+#include "runtime/system/InstanceClaim.h"
 #include "tests/TestSupport.h"
 
 #include <QApplication>
@@ -41,14 +41,16 @@ class TstWayland : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<runtime::Program> m_program;
+    std::unique_ptr<TestProgram> m_program;
+    std::unique_ptr<runtime::InstanceClaim> m_claim;
 
     // The start procedure as main() runs it; the title is up and mapped on return.
     void start()
     {
         Module1::Unsei = 0;
-        m_program = std::make_unique<runtime::Program>();
-        Module1::Main();
+        startProgram(m_program, {numberForRank(1), numberForRank(3)});
+        m_claim = std::make_unique<runtime::InstanceClaim>();
+        Module1::Main(m_program->random, *m_claim);
         QVERIFY(!m_program->hasEnded());
         FrmTitle *title = m_program->loaded<FrmTitle>();
         QVERIFY(title);
@@ -70,7 +72,7 @@ private:
         QVERIFY(m_program->loadedForms().isEmpty());
         for (QWidget *widget : QApplication::topLevelWidgets())
             QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
-        QCOMPARE(m_program->exec(), 0); // nothing left to run: returns at once
+        QCOMPARE(runtime::exec(), 0); // nothing left to run: returns at once
     }
 
 private slots:
@@ -80,7 +82,11 @@ private slots:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
     }
 
-    void cleanup() { m_program.reset(); }
+    void cleanup()
+    {
+        m_program.reset();
+        m_claim.reset();
+    }
 
     void aWholeRun()
     {
@@ -112,8 +118,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(main.isNull(), bound);
         QCOMPARE(m_program->loadedForms().size(), 1);
         QCOMPARE(kekka->windowHandle()->size(), QSize(306, 280));
-        QCOMPARE(kekka->PicKekka->picture().cacheKey(),
-                 kekka->Imgkekka[std::size_t(rank - 1)]->picture().cacheKey());
+        QCOMPARE(kekka->PicKekka->pixmap().cacheKey(), kekka->Imgkekka[std::size_t(rank - 1)].cacheKey());
         QCOMPARE(kekka->LblMessage->text(), fortune::lookUp(rank)->message.toString());
         const QImage result = drawn(kekka);
         // Inside the picture box's frame: the rank picture's pink beside the message.
@@ -138,7 +143,7 @@ private slots:
     {
         QFETCH(QString, window);
         start();
-        runtime::Form *target = m_program->loaded<FrmTitle>();
+        QWidget *target = m_program->loaded<FrmTitle>();
         if (window != u"FrmTitle") {
             FrmMain *main = waitForCloverWindow();
             QVERIFY(main);
@@ -151,7 +156,7 @@ private slots:
             }
         }
         QCOMPARE(target->objectName(), window);
-        QPointer<runtime::Form> closed = target;
+        QPointer<QWidget> closed = target;
         // The platform window's close is what Qt runs for the compositor's close request.
         QVERIFY(target->windowHandle()->close());
         QTRY_VERIFY_WITH_TIMEOUT(m_program->hasEnded(), bound);

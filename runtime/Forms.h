@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
+#pragma once
+
+#include <QApplication>
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+
+// The program's windows as its handlers use them. A window is built when it
+// is first shown and destroyed when it closes, by the program or by the user;
+// the program runs while one is open.
+namespace runtime {
+
+// The open window of type F, or null.
+template <class F>
+F *shown()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *form = qobject_cast<F *>(window); form && form->isVisible())
+            return form;
+    }
+    return nullptr;
+}
+
+// The program's open windows.
+QList<QWidget *> openWindows();
+
+// Readies a window built to be shown: placed on the screen, destroyed on
+// closing, its timers started by its first frame on the screen.
+void load(QWidget *window);
+
+// Shows the window of type F, building it from the arguments first if it is not open.
+template <class F, class... Arguments>
+F &show(Arguments &&...arguments)
+{
+    F *form = shown<F>();
+    if (!form) {
+        form = new F(std::forward<Arguments>(arguments)...);
+        load(form);
+    }
+    form->show();
+    form->activateWindow();
+    return *form;
+}
+
+// Runs the action once, from the event loop, after the window's first frame
+// is drawn (at once if it is drawn already); not if the window has closed.
+void afterFirstFrame(QWidget *window, std::function<void()> action);
+
+// Ends the program at once: every window closes and no further event runs.
+void endProgram();
+
+// Runs the windows until the program ends; at once if no window is open.
+int exec();
+
+} // namespace runtime
