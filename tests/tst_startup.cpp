@@ -337,9 +337,9 @@ private slots:
         QTest::addColumn<QString>("output"); // a pattern the whole of standard output matches
         QTest::addColumn<QString>("error");  // the same for standard error
         const QString help = QStringLiteral("Usage: morvelle \\[options\\]\nA simple fortune-drawing program\\.\n\n"
-                                            "Options:\n(.*\n)*.*--version +Shows the name and version and ends\\.\n(.*\n)*");
+                                            "Options:\n(.*\n)*.*--version +Displays version information\\.\n(.*\n)*");
         const QString japaneseHelp = QStringLiteral("使い方: morvelle \\[オプション\\]\n単純なおみくじソフトです。\n\n"
-                                                    "オプション:\n(.*\n)*.*--version +名前とバージョンを表示して終了します。\n(.*\n)*");
+                                                    "オプション:\n(.*\n)*.*--version +バージョン情報を表示する。\n(.*\n)*");
         const QString c = QStringLiteral("C.UTF-8");
         QTest::newRow("--help") << c << QStringList{"--help"} << 0 << help << "";
         QTest::newRow("-h") << c << QStringList{"-h"} << 0 << help << "";
@@ -356,7 +356,7 @@ private slots:
         QTest::newRow("unknown option") << c << QStringList{"--fortune=1"} << 2 << ""
                                         << "morvelle: Unknown option 'fortune'\\. Try 'morvelle --help'\\.\n";
         QTest::newRow("unknown option, ja_JP") << "ja_JP.UTF-8" << QStringList{"--fortune=1"} << 2 << ""
-                                               << "morvelle: 不明なオプション「fortune」です。 「morvelle --help」を試してください。\n";
+                                               << "morvelle: 'fortune' は未知のオプションです。 「morvelle --help」を試してください。\n";
         QTest::newRow("unknown single-dash option") << c << QStringList{"-x"} << 2 << ""
                                                     << "morvelle: [^\n]*'x'[^\n]*\n";
         QTest::newRow("an argument") << c << QStringList{"today"} << 2 << "" << "morvelle: [^\n]*'today'[^\n]*\n";
