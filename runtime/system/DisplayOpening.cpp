@@ -11,31 +11,19 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QMutex>
 #include <QPluginLoader>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
 namespace runtime {
 
 namespace {
 
-struct Message
-{
-    QtMsgType type;
-    QByteArray category;
-    QString text;
-};
-
 CommandLine s_commandLine;
 QtMessageHandler s_qtOutput = nullptr;
-QBasicMutex s_mutex; // Qt may speak from its other threads
-bool s_opened = false;
-QList<Message> s_held;
 
 QString x11Display()
 {
@@ -163,33 +151,17 @@ QString pluginMissing(const QString &platform)
     std::_Exit(1);
 }
 
-bool fromPlatform(const QByteArray &category)
-{
-    return category.startsWith("qt.qpa.");
-}
-
-void passOn(const Message &message)
-{
-    s_qtOutput(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category.constData()), message.text);
-}
-
 void whileStarting(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    // Qt tried each window system it was to try, and opened none.
-    if (type == QtFatalMsg && QGuiApplication::platformName().isEmpty())
-        cannotOpenDisplay();
-    const std::lock_guard lock(s_mutex);
-    const Message message{type, context.category, text};
-    if (type == QtFatalMsg) {
-        // Some other failure: Qt reports it as it would, after all it said before.
-        for (const Message &held : std::exchange(s_held, {}))
-            passOn(held);
-        passOn(message);
-    } else if (!s_opened) {
-        s_held.append(message);
-    } else if (!fromPlatform(message.category)) {
-        passOn(message);
+    // Until a window system is open, Qt speaks of those it tries: what stood
+    // in the way goes in one line, where none could be opened.
+    if (QCoreApplication::instance() && QGuiApplication::platformName().isEmpty()) {
+        if (type == QtFatalMsg)
+            cannotOpenDisplay();
+        return;
     }
+    if (type == QtFatalMsg || !QByteArrayView(context.category).startsWith("qt.qpa."))
+        s_qtOutput(type, context, text);
 }
 
 } // namespace
@@ -210,15 +182,9 @@ void openingDisplay(const CommandLine &commandLine)
 
 void displayOpened()
 {
-    const std::lock_guard lock(s_mutex);
-    s_opened = true;
-    for (const Message &message : std::exchange(s_held, {})) {
-        if (!fromPlatform(message.category))
-            passOn(message);
-    }
-    // The first window is made before the event loop runs: Qt's warnings on
-    // the way to it, such as the Wayland buffer integration the program left
-    // out (PlatformDefaults), are no news for the user either.
+    // The first window is made before the event loop runs: Qt's platform
+    // warnings on the way to it, such as the Wayland buffer integration the
+    // program left out (PlatformDefaults), are no news for the user either.
     QTimer::singleShot(0, qApp, [] { qInstallMessageHandler(s_qtOutput); });
 }
 

@@ -13,10 +13,11 @@ struct CommandLine;
 // system Qt tries: no display to open there, or no Qt platform plugin for it
 // (and which package brings it), and ends with status 1.
 //
-// What Qt says while the application is built is held back until the display
-// is open, then passed on, but for Qt's platform warnings (qt.qpa.*): they
-// tell what Qt tried and left out on its way to the display and the first
-// window, and are dropped until the event loop runs.
+// Until a window system is open, what Qt says is of those it tries, and goes
+// unsaid: where none opens, that line says it. From then on Qt's
+// messages go out as they would, but for its platform warnings (qt.qpa.*):
+// they tell what Qt left out on its way to the display and the first window,
+// and are dropped until the event loop runs.
 
 // Call before QApplication is built. Where no window system Qt tries can have
 // a display (by the command line and the environment), the program ends here,
