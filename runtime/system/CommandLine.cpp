@@ -48,15 +48,18 @@ CommandLine readCommandLine(int argc, char **argv)
     parser.setApplicationDescription(translated("runtime::CommandLine", "A simple fortune-drawing program."));
     // Qt's own help option brings --help-all, which lists Qt's options only for a
     // QGuiApplication, and its description lacks a Japanese translation.
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, translated("runtime::CommandLine", "Displays this help."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  translated("runtime::CommandLine", "Displays this help."));
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     // Qt's standard options, which Qt takes out of the arguments itself
     // (QGuiApplication's and QApplication's); --help names those a user may want.
     parser.addOptions({
-        {QStringLiteral("platform"), translated("runtime::CommandLine", "Qt: the window system to use, such as xcb, wayland or offscreen."),
+        {QStringLiteral("platform"),
+         translated("runtime::CommandLine", "Qt: the window system to use, such as xcb, wayland or offscreen."),
          QStringLiteral("name")},
-        {QStringLiteral("display"), translated("runtime::CommandLine", "Qt: the X11 display to open, in place of $DISPLAY."),
+        {QStringLiteral("display"),
+         translated("runtime::CommandLine", "Qt: the X11 display to open, in place of $DISPLAY."),
          QStringLiteral("display")},
         {QStringLiteral("style"), translated("runtime::CommandLine", "Qt: the widget style."), QStringLiteral("style")},
     });
@@ -76,7 +79,8 @@ CommandLine readCommandLine(int argc, char **argv)
         line.exitStatus = status;
     };
     const auto refuse = [&](const QString &why) {
-        say(stderr, translated("runtime::CommandLine", "%1: %2 Try '%1 --help'.").arg(line.programName, why) + u'\n', 2);
+        const QString refusal = translated("runtime::CommandLine", "%1: %2 Try '%1 --help'.");
+        say(stderr, refusal.arg(line.programName, why) + u'\n', 2);
     };
     if (!parser.parse(arguments)) {
         refuse(parser.errorText());
@@ -84,8 +88,8 @@ CommandLine readCommandLine(int argc, char **argv)
         say(stdout, parser.helpText(), 0);
     } else if (parser.isSet(version)) {
         // The licences, as GNU and Qt programs name theirs below the version.
-        const QString licence =
-            translated("runtime::CommandLine", "MIT licence; Qt is under the LGPL-3.0. The licence texts come with the program.");
+        const QString licence = translated("runtime::CommandLine",
+                                           "MIT licence; Qt is under the LGPL-3.0. The licence texts come with the program.");
         say(stdout, QStringLiteral("%1 %2\n%3\n").arg(QCoreApplication::applicationName(),
                                                       QCoreApplication::applicationVersion(), licence), 0);
     } else if (!parser.positionalArguments().isEmpty()) {

@@ -40,7 +40,9 @@ QString waylandDisplay()
 // -platform, else QT_QPA_PLATFORM, else Qt's default.
 QStringList platformsTried()
 {
-    QString tried = s_commandLine.platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : s_commandLine.platform;
+    QString tried = s_commandLine.platform;
+    if (tried.isEmpty())
+        tried = qEnvironmentVariable("QT_QPA_PLATFORM");
     if (tried.isEmpty()) {
 #ifdef Q_OS_WIN
         tried = QStringLiteral("windows");
@@ -66,9 +68,9 @@ bool mayHaveDisplay(const QString &platform)
     if (!platform.startsWith(u"wayland") || qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
         return true;
     // libwayland's socket: WAYLAND_DISPLAY if it is a path, else that name in the runtime folder.
-    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (waylandDisplay().startsWith(u'/'))
         return QFileInfo::exists(waylandDisplay());
+    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     return runtimeDir.startsWith(u'/') && QFileInfo::exists(runtimeDir + u'/' + waylandDisplay());
 }
 
@@ -145,8 +147,8 @@ QString pluginMissing(const QString &platform)
         }
     }
     nameThoseWithoutDisplay();
-    std::fputs(qPrintable(QStringLiteral("%1: %2\n").arg(s_commandLine.programName, reasons.join(QStringLiteral("; ")))),
-               stderr);
+    const QString line = QStringLiteral("%1: %2\n").arg(s_commandLine.programName, reasons.join(QStringLiteral("; ")));
+    std::fputs(qPrintable(line), stderr);
     // Nothing is left to tidy: no window was ever opened. No abort, so no core file.
     std::_Exit(1);
 }
