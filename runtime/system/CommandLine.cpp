@@ -46,8 +46,8 @@ CommandLine readCommandLine(int argc, char **argv)
     // "-platform" is one option, as Qt spells its own, not -p -l -a ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(translated("runtime::CommandLine", "A simple fortune-drawing program."));
-    // Qt's own help option brings --help-all, which lists Qt's options only for a
-    // QGuiApplication, and its description lacks a Japanese translation.
+    // Not Qt's own help option: it brings --help-all, which lists Qt's window
+    // options only from a QGuiApplication, and Qt 6.4 has no Japanese for it.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   translated("runtime::CommandLine", "Displays this help."));
     parser.addOption(help);
