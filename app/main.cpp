@@ -19,13 +19,14 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(MORVELLE_VERSION_TEXT));
     runtime::choosePlatformDefaults();
     runtime::chooseLanguage();
-    const runtime::CommandLine commandLine(argc, argv); // --help, --version, or a wrong argument: ends here
-    if (const auto status = commandLine.exitStatus())
-        return *status;
-    runtime::DisplayOpening opening(commandLine);
-    QApplication application(argc, argv); // with no display to open: one line, status 1
-    opening.opened();
-    runtime::installChosenLanguage(); // now for tr() too
+    // --help, --version, or a wrong argument: the run ends here.
+    const runtime::CommandLine commandLine = runtime::readCommandLine(argc, argv);
+    if (commandLine.exitStatus)
+        return *commandLine.exitStatus;
+    // With no display to open, here or in QApplication: one line, status 1.
+    runtime::openingDisplay(commandLine);
+    QApplication application(argc, argv);
+    runtime::displayOpened();
     // Lets a Wayland compositor match the windows to the desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(MORVELLE_APP_ID));
 

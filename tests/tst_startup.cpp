@@ -102,6 +102,23 @@ QString installWithoutPlatformPlugins(const QString &folder, const QString &left
     return executable;
 }
 
+// A Unix socket bound at the path, not yet listening; -1 if it could not be made.
+int boundSocket(const QString &socketPath)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(socketPath);
+    if (size_t(path.size()) >= sizeof address.sun_path)
+        return -1;
+    std::copy(path.cbegin(), path.cend(), address.sun_path);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket >= 0 && ::bind(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(socket);
+        return -1;
+    }
+    return socket;
+}
+
 } // namespace
 
 class TstStartup : public QObject
@@ -140,20 +157,26 @@ private:
         if (m_waylandSocket >= 0)
             return name;
         m_waylandSocketPath = m_dir.filePath(name);
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        const QByteArray path = QFile::encodeName(m_waylandSocketPath);
-        if (size_t(path.size()) >= sizeof address.sun_path)
-            return {};
-        std::copy(path.cbegin(), path.cend(), address.sun_path);
-        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (socket < 0)
-            return {};
-        if (::bind(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || ::listen(socket, 4) != 0) {
-            ::close(socket);
+        const int socket = boundSocket(m_waylandSocketPath);
+        if (socket < 0 || ::listen(socket, 4) != 0) {
+            if (socket >= 0)
+                ::close(socket);
             return {};
         }
         m_waylandSocket = socket;
+        return name;
+    }
+
+    // A Wayland display whose compositor is gone: its socket is left in the
+    // runtime folder and refuses every connection. Empty if it could not be made.
+    QString goneWaylandDisplay()
+    {
+        const QString name = QStringLiteral("morvelle-gone-compositor");
+        QFile::remove(m_dir.filePath(name));
+        const int socket = boundSocket(m_dir.filePath(name));
+        if (socket < 0)
+            return {};
+        ::close(socket);
         return name;
     }
 
@@ -241,6 +264,8 @@ private slots:
         QVERIFY2(!xServer.isEmpty(), "Xvfb did not start");
         const QString compositor = listeningWaylandDisplay();
         QVERIFY2(!compositor.isEmpty(), "no socket for a Wayland display");
+        const QString gone = goneWaylandDisplay();
+        QVERIFY2(!gone.isEmpty(), "no socket for a Wayland display whose compositor is gone");
         const QString waylandPlugins = QStringLiteral("libqwayland*"); // qt6-wayland
         const QString x11Plugin = QStringLiteral("libqxcb.so");        // in libqt6gui6
 
@@ -253,7 +278,11 @@ private slots:
         QTest::newRow("Wayland asked for, no compositor")
             << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=morvelle-no-compositor"} << QStringList()
             << QString() << "no display to open: tried Wayland display \"morvelle-no-compositor\"";
-        // libwayland complains of the missing folder on its own; that is held back too.
+        // What Qt says of the connection it could not make goes unsaid too.
+        QTest::newRow("Wayland asked for, its compositor gone")
+            << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=" + gone} << QStringList() << QString()
+            << "no display to open: tried Wayland display \"" + gone + "\"";
+        // libwayland would complain of the missing folder on its own, on standard error: it is not asked.
         QTest::newRow("Wayland asked for, no runtime folder")
             << QStringList{"QT_QPA_PLATFORM=wayland", "-XDG_RUNTIME_DIR"} << QStringList() << QString()
             << "no display to open: tried Wayland display \"wayland-0\"";
@@ -337,9 +366,9 @@ private slots:
         QTest::addColumn<QString>("output"); // a pattern the whole of standard output matches
         QTest::addColumn<QString>("error");  // the same for standard error
         const QString help = QStringLiteral("Usage: morvelle \\[options\\]\nA simple fortune-drawing program\\.\n\n"
-                                            "Options:\n(.*\n)*.*--version +Shows the name and version and ends\\.\n(.*\n)*");
+                                            "Options:\n(.*\n)*.*--version +Displays version information\\.\n(.*\n)*");
         const QString japaneseHelp = QStringLiteral("使い方: morvelle \\[オプション\\]\n単純なおみくじソフトです。\n\n"
-                                                    "オプション:\n(.*\n)*.*--version +名前とバージョンを表示して終了します。\n(.*\n)*");
+                                                    "オプション:\n(.*\n)*.*--version +バージョン情報を表示する。\n(.*\n)*");
         const QString c = QStringLiteral("C.UTF-8");
         QTest::newRow("--help") << c << QStringList{"--help"} << 0 << help << "";
         QTest::newRow("-h") << c << QStringList{"-h"} << 0 << help << "";
@@ -356,7 +385,7 @@ private slots:
         QTest::newRow("unknown option") << c << QStringList{"--fortune=1"} << 2 << ""
                                         << "morvelle: Unknown option 'fortune'\\. Try 'morvelle --help'\\.\n";
         QTest::newRow("unknown option, ja_JP") << "ja_JP.UTF-8" << QStringList{"--fortune=1"} << 2 << ""
-                                               << "morvelle: 不明なオプション「fortune」です。 「morvelle --help」を試してください。\n";
+                                               << "morvelle: 'fortune' は未知のオプションです。 「morvelle --help」を試してください。\n";
         QTest::newRow("unknown single-dash option") << c << QStringList{"-x"} << 2 << ""
                                                     << "morvelle: [^\n]*'x'[^\n]*\n";
         QTest::newRow("an argument") << c << QStringList{"today"} << 2 << "" << "morvelle: [^\n]*'today'[^\n]*\n";

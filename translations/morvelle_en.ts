@@ -108,34 +108,6 @@
         <translation>Qt: the widget style.</translation>
     </message>
     <message>
-        <source>Usage: %1 [options]</source>
-        <translation>Usage: %1 [options]</translation>
-    </message>
-    <message>
-        <source>Options:</source>
-        <translation>Options:</translation>
-    </message>
-    <message>
-        <source>Unknown option &apos;%1&apos;.</source>
-        <translation>Unknown option &apos;%1&apos;.</translation>
-    </message>
-    <message>
-        <source>Missing value after &apos;%1&apos;.</source>
-        <translation>Missing value after &apos;%1&apos;.</translation>
-    </message>
-    <message>
-        <source>Unexpected value after &apos;%1&apos;.</source>
-        <translation>Unexpected value after &apos;%1&apos;.</translation>
-    </message>
-    <message>
-        <source>Shows this help and ends.</source>
-        <translation>Shows this help and ends.</translation>
-    </message>
-    <message>
-        <source>Shows the name and version and ends.</source>
-        <translation>Shows the name and version and ends.</translation>
-    </message>
-    <message>
         <source>%1: %2 Try &apos;%1 --help&apos;.</source>
         <translation>%1: %2 Try &apos;%1 --help&apos;.</translation>
     </message>
@@ -144,12 +116,16 @@
         <translation>A simple fortune-drawing program.</translation>
     </message>
     <message>
-        <source>%1: unexpected argument &apos;%2&apos;; the program takes none. Try &apos;%1 --help&apos;.</source>
-        <translation>%1: unexpected argument &apos;%2&apos;; the program takes none. Try &apos;%1 --help&apos;.</translation>
-    </message>
-    <message>
         <source>MIT licence; Qt is under the LGPL-3.0. The licence texts come with the program.</source>
         <translation>MIT licence; Qt is under the LGPL-3.0. The licence texts come with the program.</translation>
+    </message>
+    <message>
+        <source>Displays this help.</source>
+        <translation>Displays this help.</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;; the program takes none.</source>
+        <translation>unexpected argument &apos;%1&apos;; the program takes none.</translation>
     </message>
 </context>
 <context>

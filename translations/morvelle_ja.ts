@@ -108,34 +108,6 @@
         <translation>Qt: ウィジェットのスタイル。</translation>
     </message>
     <message>
-        <source>Usage: %1 [options]</source>
-        <translation>使い方: %1 [オプション]</translation>
-    </message>
-    <message>
-        <source>Options:</source>
-        <translation>オプション:</translation>
-    </message>
-    <message>
-        <source>Unknown option &apos;%1&apos;.</source>
-        <translation>不明なオプション「%1」です。</translation>
-    </message>
-    <message>
-        <source>Missing value after &apos;%1&apos;.</source>
-        <translation>「%1」の後に値がありません。</translation>
-    </message>
-    <message>
-        <source>Unexpected value after &apos;%1&apos;.</source>
-        <translation>「%1」に値は付けられません。</translation>
-    </message>
-    <message>
-        <source>Shows this help and ends.</source>
-        <translation>このヘルプを表示して終了します。</translation>
-    </message>
-    <message>
-        <source>Shows the name and version and ends.</source>
-        <translation>名前とバージョンを表示して終了します。</translation>
-    </message>
-    <message>
         <source>%1: %2 Try &apos;%1 --help&apos;.</source>
         <translation>%1: %2 「%1 --help」を試してください。</translation>
     </message>
@@ -144,12 +116,16 @@
         <translation>単純なおみくじソフトです。</translation>
     </message>
     <message>
-        <source>%1: unexpected argument &apos;%2&apos;; the program takes none. Try &apos;%1 --help&apos;.</source>
-        <translation>%1: 引数「%2」は使えません。このプログラムは引数を取りません。「%1 --help」を試してください。</translation>
-    </message>
-    <message>
         <source>MIT licence; Qt is under the LGPL-3.0. The licence texts come with the program.</source>
         <translation>MIT ライセンスです。Qt は LGPL-3.0 で提供されています。ライセンスの全文はプログラムに添付されています。</translation>
+    </message>
+    <message>
+        <source>Displays this help.</source>
+        <translation>このヘルプを表示する。</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;; the program takes none.</source>
+        <translation>引数「%1」は使えません。このプログラムは引数を取りません。</translation>
     </message>
 </context>
 <context>

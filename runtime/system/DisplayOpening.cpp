@@ -5,7 +5,14 @@
 
 #include "runtime/system/CommandLine.h"
 #include "runtime/system/Language.h"
-#include "runtime/system/QtMessages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,8 +22,13 @@ namespace runtime {
 
 namespace {
 
-// The one opening being watched: Qt's messages go to a plain function.
-DisplayOpening *s_opening = nullptr;
+CommandLine s_commandLine;
+QtMessageHandler s_qtOutput = nullptr;
+
+QString x11Display()
+{
+    return s_commandLine.display.isEmpty() ? qEnvironmentVariable("DISPLAY") : s_commandLine.display;
+}
 
 // The display libwayland connects to.
 QString waylandDisplay()
@@ -24,90 +36,73 @@ QString waylandDisplay()
     return qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
 }
 
-} // namespace
-
-DisplayOpening::DisplayOpening(const CommandLine &commandLine)
-    : m_programName(commandLine.programName())
-    , m_displayOption(commandLine.displayOption())
+// The window systems Qt tries, in order, by their plugins' names: those of
+// -platform, else QT_QPA_PLATFORM, else Qt's default.
+QStringList platformsTried()
 {
-    s_opening = this;
-    watchQtMessages(&DisplayOpening::whileOpening);
-    m_standardError.start();
-}
-
-DisplayOpening::~DisplayOpening()
-{
-    if (s_opening == this)
-        opened();
-}
-
-void DisplayOpening::whileOpening(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    DisplayOpening *opening = s_opening;
-    if (type == QtFatalMsg && recognise(context, text).wording == QtWording::NoPlatformPlugin)
-        opening->cannotOpenDisplay();
-    opening->m_kept.append({type, context.category, context.file, context.function, context.line, text});
-    if (type == QtFatalMsg) {
-        // Some other failure: let Qt report it as it would.
-        opening->m_standardError.stop(true);
-        watchQtMessages(nullptr);
-        opening->passOnKeptMessages(); // the fatal one last; Qt aborts after it
+    QString tried = s_commandLine.platform;
+    if (tried.isEmpty())
+        tried = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (tried.isEmpty()) {
+#ifdef Q_OS_WIN
+        tried = QStringLiteral("windows");
+#else
+        // X11, as Debian builds Qt, after Wayland where the session is one.
+        const bool wayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+        tried = wayland ? QStringLiteral("wayland;xcb") : QStringLiteral("xcb");
+#endif
     }
+    QStringList platforms;
+    for (const QString &platform : tried.split(u';', Qt::SkipEmptyParts))
+        platforms.append(platform.section(u':', 0, 0).toLower()); // "name:arguments"
+    platforms.removeDuplicates();
+    return platforms;
 }
 
-void DisplayOpening::cannotOpenDisplay()
+// False only where the window system surely has no display: its connection
+// would have nowhere to go.
+bool mayHaveDisplay(const QString &platform)
 {
-    // Qt names each window system it tried in a message of its own: it could
-    // not find the platform plugin, or found it and could not open the display.
-    struct Attempt
-    {
-        QString platform;
-        bool pluginMissing;
-    };
-    QList<Attempt> attempts;
-    for (const Message &message : m_kept) {
-        const QMessageLogContext context(message.file.constData(), message.line, message.function.constData(),
-                                         message.category.constData());
-        const QtSaid said = recognise(context, message.text);
-        if ((said.wording == QtWording::PlatformPluginNotFound || said.wording == QtWording::PlatformPluginNotLoaded)
-            && std::none_of(attempts.cbegin(), attempts.cend(),
-                            [&](const Attempt &attempt) { return attempt.platform == said.named; }))
-            attempts.append({said.named, said.wording == QtWording::PlatformPluginNotFound});
-    }
-    if (attempts.isEmpty()) // said only in the last message, if at all
-        attempts.append({QStringLiteral("xcb"), false});
+    if (platform == u"xcb")
+        return !x11Display().isEmpty();
+    if (!platform.startsWith(u"wayland") || qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+        return true;
+    // libwayland's socket: WAYLAND_DISPLAY if it is a path, else that name in the runtime folder.
+    if (waylandDisplay().startsWith(u'/'))
+        return QFileInfo::exists(waylandDisplay());
+    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return runtimeDir.startsWith(u'/') && QFileInfo::exists(runtimeDir + u'/' + waylandDisplay());
+}
 
-    // In the order tried; window systems in a row without a display are named together.
-    QStringList reasons;
-    QStringList withoutDisplay;
-    const auto nameThoseWithoutDisplay = [&] {
-        if (!withoutDisplay.isEmpty())
-            reasons.append(translated("runtime::DisplayOpening", "no display to open: tried %1").arg(withoutDisplay.join(translated("runtime::DisplayOpening", ", then "))));
-        withoutDisplay.clear();
-    };
-    for (const Attempt &attempt : std::as_const(attempts)) {
-        if (attempt.pluginMissing) {
-            nameThoseWithoutDisplay();
-            reasons.append(pluginMissing(attempt.platform));
-        } else {
-            withoutDisplay.append(tried(attempt.platform));
+// Whether Qt finds a platform plugin of that name where it looks for one: the
+// plugin path it is given, and the platforms folder in each of its library
+// paths (its own, QT_PLUGIN_PATH, qt.conf's).
+bool hasPlugin(const QString &platform)
+{
+    QStringList folders;
+    const QString given = s_commandLine.platformPluginPath.isEmpty()
+        ? qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH")
+        : s_commandLine.platformPluginPath;
+    if (!given.isEmpty())
+        folders.append(given);
+    for (const QString &path : QCoreApplication::libraryPaths())
+        folders.append(path + QStringLiteral("/platforms"));
+    for (const QString &folder : std::as_const(folders)) {
+        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files)) {
+            const QJsonObject about = QPluginLoader(file.filePath()).metaData().value(u"MetaData").toObject();
+            if (about.value(u"Keys").toArray().contains(platform))
+                return true;
         }
     }
-    nameThoseWithoutDisplay();
-
-    m_standardError.stop(false);
-    printText(stderr, QStringLiteral("%1: %2\n").arg(m_programName, reasons.join(QStringLiteral("; "))));
-    // Nothing is left to tidy: no window was ever opened. No abort, so no core file.
-    std::_Exit(1);
+    return false;
 }
 
-QString DisplayOpening::tried(const QString &platform) const
+QString tried(const QString &platform)
 {
     if (platform == u"xcb") {
-        const QString display = x11Display();
-        if (display.isEmpty())
+        if (x11Display().isEmpty())
             return translated("runtime::DisplayOpening", "X11, but DISPLAY is not set");
-        return translated("runtime::DisplayOpening", "X11 display \"%1\"").arg(display);
+        return translated("runtime::DisplayOpening", "X11 display \"%1\"").arg(x11Display());
     }
     if (platform.startsWith(u"wayland"))
         return translated("runtime::DisplayOpening", "Wayland display \"%1\"").arg(waylandDisplay());
@@ -117,45 +112,82 @@ QString DisplayOpening::tried(const QString &platform) const
 // The plugins of both come in Debian packages of their own: X11's with Qt's
 // GUI library, which the program needs anyway, Wayland's apart, and easily
 // missing on a system set up without a Wayland desktop.
-QString DisplayOpening::pluginMissing(const QString &platform) const
+QString pluginMissing(const QString &platform)
 {
-    if (platform == u"xcb") {
-        const QString display = x11Display();
-        if (display.isEmpty())
-            return translated("runtime::DisplayOpening", "Qt's X11 platform plugin is not installed (Debian package %1), and DISPLAY is not set")
-                .arg(QStringLiteral("libqt6gui6"));
+    if (platform == u"xcb" && x11Display().isEmpty())
+        return translated("runtime::DisplayOpening", "Qt's X11 platform plugin is not installed (Debian package %1), and DISPLAY is not set")
+            .arg(QStringLiteral("libqt6gui6"));
+    if (platform == u"xcb")
         return translated("runtime::DisplayOpening", "Qt's X11 platform plugin is not installed (Debian package %1), so the X11 display \"%2\" cannot be used")
-            .arg(QStringLiteral("libqt6gui6"), display);
-    }
+            .arg(QStringLiteral("libqt6gui6"), x11Display());
     if (platform.startsWith(u"wayland"))
         return translated("runtime::DisplayOpening", "Qt's Wayland platform plugin is not installed (Debian package %1), so the Wayland display \"%2\" cannot be used")
             .arg(QStringLiteral("qt6-wayland"), waylandDisplay());
     return translated("runtime::DisplayOpening", "Qt's platform plugin \"%1\" is not installed").arg(platform);
 }
 
-QString DisplayOpening::x11Display() const
+// Needs an application: only with one does Qt read qt.conf for its library paths.
+[[noreturn]] void cannotOpenDisplay()
 {
-    return m_displayOption.isEmpty() ? qEnvironmentVariable("DISPLAY") : m_displayOption;
-}
-
-void DisplayOpening::opened()
-{
-    if (s_opening != this)
-        return;
-    s_opening = nullptr;
-    m_standardError.stop(true);
-    watchQtMessages(nullptr);
-    passOnKeptMessages();
-}
-
-void DisplayOpening::passOnKeptMessages()
-{
-    const QList<Message> kept = std::exchange(m_kept, {});
-    for (const Message &message : kept) {
-        const QMessageLogContext context(message.file.constData(), message.line, message.function.constData(),
-                                         message.category.constData());
-        passOnQtMessage(message.type, context, message.text);
+    // In the order tried; window systems in a row without a display are named together.
+    QStringList reasons;
+    QStringList withoutDisplay;
+    const auto nameThoseWithoutDisplay = [&] {
+        if (!withoutDisplay.isEmpty())
+            reasons.append(translated("runtime::DisplayOpening", "no display to open: tried %1")
+                               .arg(withoutDisplay.join(translated("runtime::DisplayOpening", ", then "))));
+        withoutDisplay.clear();
+    };
+    for (const QString &platform : platformsTried()) {
+        if (hasPlugin(platform)) {
+            withoutDisplay.append(tried(platform));
+        } else {
+            nameThoseWithoutDisplay();
+            reasons.append(pluginMissing(platform));
+        }
     }
+    nameThoseWithoutDisplay();
+    const QString line = QStringLiteral("%1: %2\n").arg(s_commandLine.programName, reasons.join(QStringLiteral("; ")));
+    std::fputs(qPrintable(line), stderr);
+    // Nothing is left to tidy: no window was ever opened. No abort, so no core file.
+    std::_Exit(1);
+}
+
+void whileStarting(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    // Until a window system is open, Qt speaks of those it tries: what stood
+    // in the way goes in one line, where none could be opened.
+    if (QCoreApplication::instance() && QGuiApplication::platformName().isEmpty()) {
+        if (type == QtFatalMsg)
+            cannotOpenDisplay();
+        return;
+    }
+    if (type == QtFatalMsg || !QByteArrayView(context.category).startsWith("qt.qpa."))
+        s_qtOutput(type, context, text);
+}
+
+} // namespace
+
+void openingDisplay(const CommandLine &commandLine)
+{
+    s_commandLine = commandLine;
+    const QStringList platforms = platformsTried();
+    if (std::none_of(platforms.cbegin(), platforms.cend(), mayHaveDisplay)) {
+        int argc = 1;
+        char name[] = "morvelle";
+        char *argv[] = {name, nullptr};
+        const QCoreApplication application(argc, argv);
+        cannotOpenDisplay();
+    }
+    s_qtOutput = qInstallMessageHandler(&whileStarting);
+}
+
+void displayOpened()
+{
+    // The first window is made before the event loop runs: Qt's platform
+    // warnings on the way to it, such as the Wayland buffer integration the
+    // program left out (PlatformDefaults), are no news for the user either.
+    QTimer::singleShot(0, qApp, [] { qInstallMessageHandler(s_qtOutput); });
 }
 
 } // namespace runtime

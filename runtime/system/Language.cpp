@@ -10,45 +10,53 @@ namespace runtime {
 
 namespace {
 
-QTranslator &translator()
+QTranslator &own()
 {
     static QTranslator chosen;
     return chosen;
 }
 
-bool s_inApplication = false;
+// Qt's translation of its own words, where the chosen language has one (Japanese).
+QTranslator &qts()
+{
+    static QTranslator chosen;
+    return chosen;
+}
+
+void takeIntoApplication()
+{
+    // The program's own last, so that it is asked first.
+    for (QTranslator *translator : {&qts(), &own()}) {
+        QCoreApplication::removeTranslator(translator);
+        QCoreApplication::installTranslator(translator);
+    }
+}
 
 } // namespace
 
 void chooseLanguage(const QLocale &locale)
 {
-    QTranslator &chosen = translator();
     // Should even English be missing, the source texts, which are English, stand.
-    if (!chosen.load(locale, QStringLiteral("morvelle"), QStringLiteral("_"), QStringLiteral(":/i18n"))
-        && !chosen.load(QStringLiteral(":/i18n/morvelle_en.qm")))
+    if (!own().load(locale, QStringLiteral("morvelle"), QStringLiteral("_"), QStringLiteral(":/i18n"))
+        && !own().load(QStringLiteral(":/i18n/morvelle_en.qm")))
         qWarning("no translation built in");
-    installChosenLanguage();
-}
-
-void installChosenLanguage()
-{
-    QTranslator &chosen = translator();
-    if (QCoreApplication::instance() && !s_inApplication) {
-        s_inApplication = QCoreApplication::installTranslator(&chosen);
-        // Gone with the application; a later one takes it in again.
-        QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { s_inApplication = false; });
-    }
+    // Where Qt has no translation for the language, its English stands.
+    const bool qtTranslated = qts().load(QStringLiteral("qtbase_") + own().language(), QStringLiteral(":/i18n"));
+    Q_UNUSED(qtTranslated);
+    // Called in every application's constructor, and at once in the one there is.
+    static const bool taken = (qAddPreRoutine(&takeIntoApplication), true);
+    Q_UNUSED(taken);
 }
 
 QString translated(const char *context, const char *sourceText)
 {
-    const QString text = translator().translate(context, sourceText);
+    const QString text = own().translate(context, sourceText);
     return text.isEmpty() ? QString::fromUtf8(sourceText) : text;
 }
 
 bool readsJapanese()
 {
-    return translator().language().startsWith(QLatin1String("ja"));
+    return own().language().startsWith(QLatin1String("ja"));
 }
 
 } // namespace runtime

@@ -11,17 +11,15 @@ namespace runtime {
 // The user's language for everything the program says that is not drawn in
 // its windows (what screen readers speak, tooltips, the command line's
 // answers): the translation for the locale, compiled in, or English where
-// none matches. The windows themselves are Japanese in every language.
+// none matches, with Qt's own words (its command-line parser's) in the same
+// language. The windows themselves are Japanese in every language.
 //
-// Chosen first thing in main, before the command line is read, and taken
-// into the application (for tr()) once it exists; choosing again replaces it.
+// Chosen first thing in main; from then on every application built takes it
+// in (for tr()), and so does the one there is. Choosing again replaces it.
 void chooseLanguage(const QLocale &locale = QLocale());
 
-// Takes the chosen language into the application, which did not exist yet
-// when it was chosen.
-void installChosenLanguage();
-
-// A text in the chosen language, whether or not the application exists yet.
+// A text of the program's in the chosen language, whether or not an
+// application exists or has taken the language in yet.
 QString translated(const char *context, const char *sourceText);
 
 // True where the chosen language is Japanese: the windows' own text then
