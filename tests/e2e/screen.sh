@@ -81,6 +81,8 @@ check_title() {
     local types
     types=$(xprop -id "$title" _NET_WM_WINDOW_TYPE)
     [[ $types == *"= _NET_WM_WINDOW_TYPE_SPLASH"* ]] || fail "title window's preferred type is not splash: $types"
+    # A window is mapped before it is drawn: the picture is checked once the first frame is up.
+    wait_until "the title's first frame" drawn "$title" "$light_blue"
     local picture
     picture=$(client_picture "$title" title)
     expect_colour "$picture" 2 2 "$light_blue" "title field, top left"
