@@ -368,7 +368,7 @@ private slots:
         const QString help = QStringLiteral("Usage: morvelle \\[options\\]\nA simple fortune-drawing program\\.\n\n"
                                             "Options:\n(.*\n)*.*--version +Displays version information\\.\n(.*\n)*");
         const QString japaneseHelp = QStringLiteral("使い方: morvelle \\[オプション\\]\n単純なおみくじソフトです。\n\n"
-                                                    "オプション:\n(.*\n)*.*--version +バージョン情報を表示する。\n(.*\n)*");
+                                                    "オプション:\n(.*\n)*.*--version +このプログラムのバージョンを表示する。\n(.*\n)*");
         const QString c = QStringLiteral("C.UTF-8");
         QTest::newRow("--help") << c << QStringList{"--help"} << 0 << help << "";
         QTest::newRow("-h") << c << QStringList{"-h"} << 0 << help << "";
@@ -385,7 +385,11 @@ private slots:
         QTest::newRow("unknown option") << c << QStringList{"--fortune=1"} << 2 << ""
                                         << "morvelle: Unknown option 'fortune'\\. Try 'morvelle --help'\\.\n";
         QTest::newRow("unknown option, ja_JP") << "ja_JP.UTF-8" << QStringList{"--fortune=1"} << 2 << ""
-                                               << "morvelle: 'fortune' は未知のオプションです。 「morvelle --help」を試してください。\n";
+                                               << "morvelle: 不明なオプション「fortune」です。 「morvelle --help」を試してください。\n";
+        QTest::newRow("unknown options") << c << QStringList{"--fortune", "--luck"} << 2 << ""
+                                         << "morvelle: Unknown options: fortune, luck\\. Try 'morvelle --help'\\.\n";
+        QTest::newRow("unknown options, ja_JP") << "ja_JP.UTF-8" << QStringList{"--fortune", "--luck"} << 2 << ""
+                                                << "morvelle: 不明なオプションがあります: fortune, luck。 [^\n]*\n";
         QTest::newRow("unknown single-dash option") << c << QStringList{"-x"} << 2 << ""
                                                     << "morvelle: [^\n]*'x'[^\n]*\n";
         QTest::newRow("an argument") << c << QStringList{"today"} << 2 << "" << "morvelle: [^\n]*'today'[^\n]*\n";
@@ -393,8 +397,12 @@ private slots:
                                             << "morvelle: 引数「today」は使えません。[^\n]*\n";
         QTest::newRow("Qt option lacking its value") << c << QStringList{"-style"} << 2 << ""
                                                      << "morvelle: Missing value after '-style'\\.[^\n]*\n";
+        QTest::newRow("Qt option lacking its value, ja_JP") << "ja_JP.UTF-8" << QStringList{"-style"} << 2 << ""
+                                                            << "morvelle: 「-style」の後に値がありません。[^\n]*\n";
         QTest::newRow("a flag given a value") << c << QStringList{"--help=yes"} << 2 << ""
                                               << "morvelle: Unexpected value after '--help'\\.[^\n]*\n";
+        QTest::newRow("a flag given a value, ja_JP") << "ja_JP.UTF-8" << QStringList{"--help=yes"} << 2 << ""
+                                                     << "morvelle: 「--help」には値を付けられません。[^\n]*\n";
     }
     void commandLine()
     {

@@ -22,6 +22,18 @@ constexpr const char *qtOptionsWithValue[] = {"platformpluginpath", "platformthe
                                               "session", "stylesheet", "qmljsdebugger"};
 constexpr const char *qtFlags[] = {"reverse", "widgetcount", "nograb", "dograb"};
 
+// Qt's parser says these in English unless given a translation: its words, which ours carries.
+[[maybe_unused]] constexpr const char *qtParserWords[] = {
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown option '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown options: %1."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Missing value after '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unexpected value after '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Usage: %1"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "[options]"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Options:"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Displays version information."),
+};
+
 } // namespace
 
 CommandLine readCommandLine(int argc, char **argv)
@@ -47,7 +59,7 @@ CommandLine readCommandLine(int argc, char **argv)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(translated("runtime::CommandLine", "A simple fortune-drawing program."));
     // Not Qt's own help option: it brings --help-all, which lists Qt's window
-    // options only from a QGuiApplication, and Qt 6.4 has no Japanese for it.
+    // options only from a QGuiApplication.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   translated("runtime::CommandLine", "Displays this help."));
     parser.addOption(help);

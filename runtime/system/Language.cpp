@@ -16,20 +16,11 @@ QTranslator &own()
     return chosen;
 }
 
-// Qt's translation of its own words, where the chosen language has one (Japanese).
-QTranslator &qts()
-{
-    static QTranslator chosen;
-    return chosen;
-}
-
 void takeIntoApplication()
 {
-    // The program's own last, so that it is asked first.
-    for (QTranslator *translator : {&qts(), &own()}) {
-        QCoreApplication::removeTranslator(translator);
-        QCoreApplication::installTranslator(translator);
-    }
+    // Once only, should an application take it in twice.
+    QCoreApplication::removeTranslator(&own());
+    QCoreApplication::installTranslator(&own());
 }
 
 } // namespace
@@ -40,9 +31,6 @@ void chooseLanguage(const QLocale &locale)
     if (!own().load(locale, QStringLiteral("morvelle"), QStringLiteral("_"), QStringLiteral(":/i18n"))
         && !own().load(QStringLiteral(":/i18n/morvelle_en.qm")))
         qWarning("no translation built in");
-    // Where Qt has no translation for the language, its English stands.
-    const bool qtTranslated = qts().load(QStringLiteral("qtbase_") + own().language(), QStringLiteral(":/i18n"));
-    Q_UNUSED(qtTranslated);
     // Called in every application's constructor, and at once in the one there is.
     static const bool taken = (qAddPreRoutine(&takeIntoApplication), true);
     Q_UNUSED(taken);

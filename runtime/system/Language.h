@@ -10,9 +10,9 @@ namespace runtime {
 
 // The user's language for everything the program says that is not drawn in
 // its windows (what screen readers speak, tooltips, the command line's
-// answers): the translation for the locale, compiled in, or English where
-// none matches, with Qt's own words (its command-line parser's) in the same
-// language. The windows themselves are Japanese in every language.
+// answers, Qt's command-line parser's words among them): the translation for
+// the locale, compiled in, or English where none matches. The windows
+// themselves are Japanese in every language.
 //
 // Chosen first thing in main; from then on every application built takes it
 // in (for tr()), and so does the one there is. Choosing again replaces it.
