@@ -3,7 +3,6 @@
 
 #include "runtime/Forms.h"
 
-#include "runtime/Accessibility.h"
 #include "runtime/Pictures.h"
 #include "runtime/desktop/NewPresses.h"
 #include "runtime/desktop/Placement.h"
@@ -112,7 +111,6 @@ QList<QWidget *> openWindows()
 void load(QWidget *window)
 {
     QGuiApplication::setQuitOnLastWindowClosed(false); // the program's own rule: endIfNoWindowLeft
-    installAccessibility();
     NewPresses::watch();
     window->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(window, &QObject::destroyed, qApp, &endIfNoWindowLeft);

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "runtime/Accessibility.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -38,6 +40,8 @@ F &show(Arguments &&...arguments)
 {
     F *form = shown<F>();
     if (!form) {
+        // Before the window is built: its controls may reach a screen reader as they are made.
+        installAccessibility();
         form = new F(std::forward<Arguments>(arguments)...);
         load(form);
     }

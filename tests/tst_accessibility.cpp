@@ -116,6 +116,8 @@ private slots:
         runtime::chooseLanguage(QLocale(QLocale::Japanese, QLocale::Japan));
         startProgram(1);
         FrmTitle &title = m_program->show<FrmTitle>();
+        // The first window of all is a window too: Qt asks for its interface while it is built.
+        QCOMPARE(interfaceOf(&title)->role(), QAccessible::Window);
         m_japaneseTitle = drawn(&title);
         title.close();
         FrmMain &main = m_program->show<FrmMain>();
