@@ -9,7 +9,9 @@
 # start_display WIDTHxHEIGHT: sets DISPLAY, and HOME and XDG_CACHE_HOME inside $work.
 start_display() {
     exec {fd}>"$work/display"
-    Xvfb -displayfd "$fd" -screen 0 "$1x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    # -noreset: the server resets when its last client leaves, and a client
+    # that comes meanwhile (openbox, after the first question) cannot connect.
+    Xvfb -displayfd "$fd" -screen 0 "$1x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     started+=($!)
     exec {fd}>&-
     wait_until "Xvfb to announce its display" test -s "$work/display"
@@ -18,18 +20,11 @@ start_display() {
     export HOME=$work/home XDG_CACHE_HOME=$work/cache
     mkdir -p "$HOME"
     wait_until "the X server to answer" server_answers
-    # openbox may still find no display if it connects while the server is
-    # settling; a window manager that ends at its start is tried again.
-    local attempt
-    for attempt in 1 2 3; do
-        XDG_CONFIG_HOME=$work/openbox openbox --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
-        openbox=$!
-        started+=("$openbox")
-        wait_until "openbox to manage the screen" wm_running_or_gone
-        gone "$openbox" || break
-        note "openbox ended at its start (attempt $attempt): $(head -c 200 "$work/openbox.log")"
-    done
-    wm_running
+    XDG_CONFIG_HOME=$work/openbox openbox --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
+    openbox=$!
+    started+=("$openbox")
+    wait_until "openbox to manage the screen" wm_running_or_gone
+    ! gone "$openbox" || fail "openbox ended at its start: $(head -c 200 "$work/openbox.log")"
 }
 
 server_answers() { xdpyinfo >/dev/null 2>&1; }
