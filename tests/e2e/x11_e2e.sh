@@ -6,7 +6,7 @@
 #
 # usage: x11_e2e.sh CASE MORVELLE XCLIENT ASSETS SHOTS
 #   CASE      mouse | keyboard | keypad | held | close | restart | doubleclick | nobus | slowwm
-#   XCLIENT   the xclient helper (WM_DELETE_WINDOW, _NET_WM_PING, how long a window showed)
+#   XCLIENT   the xclient helper (WM_DELETE_WINDOW, _NET_WM_PING, how long a window showed, which show)
 #   ASSETS    the folder of the rank pictures, to tell which one is shown
 #   SHOTS     where the screenshots go, kept for a look after a failure
 set -euo pipefail
