@@ -5,7 +5,6 @@
 #include "runtime/RandomSource.h"
 
 #include <QTest>
-#include <QThread>
 
 #include <cmath>
 #include <limits>
@@ -62,13 +61,26 @@ private slots:
         QVERIFY(highest > 0.999f);
     }
 
-    void clockSeedsAtDifferentMomentsDiffer()
+    void seedDecidesTheSequence_data()
     {
-        runtime::ClockSeededRandom first, second;
-        first.seedFromClock();
-        QThread::msleep(2);
-        second.seedFromClock();
-        QVERIFY(firstValues(first, 20) != firstValues(second, 20));
+        QTest::addColumn<quint64>("first");
+        QTest::addColumn<quint64>("second");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("one seed twice") << quint64(1700000000123456789) << quint64(1700000000123456789) << true;
+        QTest::newRow("two seeds") << quint64(1700000000123456789) << quint64(1700000000123456790) << false;
+        // A clock seed in nanoseconds is wider than 32 bits: all of it counts.
+        QTest::newRow("seeds apart above 32 bits") << quint64(0x0000000112345678) << quint64(0x0000000212345678)
+                                                   << false;
+    }
+    void seedDecidesTheSequence()
+    {
+        QFETCH(quint64, first);
+        QFETCH(quint64, second);
+        QFETCH(bool, same);
+        runtime::ClockSeededRandom a, b;
+        a.seed(first);
+        b.seed(second);
+        QCOMPARE(firstValues(a, 20) == firstValues(b, 20), same);
     }
 };
 

@@ -3,12 +3,15 @@
 
 # A virtual X server with openbox, the windows on it and the colours they
 # show, shared by the end-to-end scripts; sourced after processes.sh. The
-# sourcing script has "work" (its scratch folder) and defines fail() and note().
+# sourcing script has "work" (its scratch folder) and defines fail() and note();
+# for the windows of a process, it has "xclient" (the xclient helper).
 
 # start_display WIDTHxHEIGHT: sets DISPLAY, and HOME and XDG_CACHE_HOME inside $work.
 start_display() {
     exec {fd}>"$work/display"
-    Xvfb -displayfd "$fd" -screen 0 "$1x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    # -noreset: the server resets when its last client leaves, and a client
+    # that comes meanwhile (openbox, after the first question) cannot connect.
+    Xvfb -displayfd "$fd" -screen 0 "$1x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     started+=($!)
     exec {fd}>&-
     wait_until "Xvfb to announce its display" test -s "$work/display"
@@ -17,18 +20,11 @@ start_display() {
     export HOME=$work/home XDG_CACHE_HOME=$work/cache
     mkdir -p "$HOME"
     wait_until "the X server to answer" server_answers
-    # openbox may still find no display if it connects while the server is
-    # settling; a window manager that ends at its start is tried again.
-    local attempt
-    for attempt in 1 2 3; do
-        XDG_CONFIG_HOME=$work/openbox openbox --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
-        openbox=$!
-        started+=("$openbox")
-        wait_until "openbox to manage the screen" wm_running_or_gone
-        gone "$openbox" || break
-        note "openbox ended at its start (attempt $attempt): $(head -c 200 "$work/openbox.log")"
-    done
-    wm_running
+    XDG_CONFIG_HOME=$work/openbox openbox --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
+    openbox=$!
+    started+=("$openbox")
+    wait_until "openbox to manage the screen" wm_running_or_gone
+    ! gone "$openbox" || fail "openbox ended at its start: $(head -c 200 "$work/openbox.log")"
 }
 
 server_answers() { xdpyinfo >/dev/null 2>&1; }
@@ -42,8 +38,9 @@ wm_running_or_gone() { gone "$openbox" || wm_running; }
 
 # --- Windows ---------------------------------------------------------------
 
-# The visible windows of a process, one id a line.
-visible_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null || true; }
+# The visible windows of a process, one id a line. Not xdotool: a window
+# destroyed while it searches ends it with an X error, and no answer.
+visible_windows() { "$xclient" visible pid "$1" || fail "could not list the windows of process $1"; }
 
 # have_one_new_window PID OLD: exactly one window of PID shows and it is not
 # OLD; its id goes to $window.
@@ -67,10 +64,12 @@ geometry() {
 }
 
 # frame_extents WINDOW: the frame the window manager put around the window,
-# "left right top bottom"; "0 0 0 0" where it put none.
+# "left right top bottom"; "0 0 0 0" where it put none; nothing where the
+# window is gone, which no caller takes for a frame or for none.
 frame_extents() {
-    local extents
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
+    local answer extents
+    answer=$(xprop -id "$1" _NET_FRAME_EXTENTS) || return 1
+    extents=$(sed -n 's/.*= //p' <<<"$answer" | tr -d ,)
     echo "${extents:-0 0 0 0}"
 }
 

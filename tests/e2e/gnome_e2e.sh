@@ -113,23 +113,20 @@ run_wayland() {
 
 # --- The windows through Xwayland, framed by mutter ------------------------
 
-on_x11_or_wayland() { [ -n "$(visible_windows "$pid")" ] || has_sized_windows "$work/morvelle.stderr" 1; }
-
 run_session() {
     start_gnome 1024x768
     start_morvelle
-    wait_until "the title window" on_x11_or_wayland
-    if [ -z "$(visible_windows "$pid")" ]; then
-        expect_framed_by_qt
-        return
-    fi
-    next_window "$pid" "" "the title window"
-    title=$window
-    # It shows for a second only: what the window manager made of it, at once.
+    # The title shows for a second only: the program is held while the test
+    # reads what the window manager made of it.
+    title=$("$xclient" stop-at-shown "$pid" "$bound") \
+        || fail "no window of the program showed through Xwayland$(has_sized_windows "$work/morvelle.stderr" 1 && echo ': it went to Wayland')"
+    expect_size "$title" 200x199 "the title window"
     local extents types
-    extents=$(frame_extents "$title") types=$(xprop -id "$title" _NET_WM_WINDOW_TYPE)
+    extents=$(frame_extents "$title") || fail "the title is gone"
+    types=$(xprop -id "$title" _NET_WM_WINDOW_TYPE) || fail "the title is gone"
     [ "$extents" = "0 0 0 0" ] || fail "the title has a frame: $extents"
     [[ $types == *"= _NET_WM_WINDOW_TYPE_SPLASH"* ]] || fail "the title is not a splash screen: $types"
+    kill -CONT "$pid"
     next_window "$pid" "$title" "the clover window"
     main=$window
     "$xclient" ping "$main" "$bound" || fail "the clover window does not answer"
@@ -149,16 +146,8 @@ run_session() {
 
     # The frame's close button: mutter takes clicks on its frames from its own
     # input devices, which no outside program drives here; it sends what the
-    # button sends, WM_DELETE_WINDOW. Now and then the program drops one that
-    # comes after its window is up (the window still answers): that is told,
-    # and the close sent once more, so the rest of the run is still checked.
+    # button sends, WM_DELETE_WINDOW, once.
     "$xclient" delete "$kekka"
-    local deadline=$((SECONDS + 5))
-    while ! gone "$pid" && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
-    if ! gone "$pid" && "$xclient" ping "$kekka" 5; then
-        note "KNOWN FAULT: the result window dropped a close request it received; sent again"
-        "$xclient" delete "$kekka"
-    fi
     wait_until "the program to end after its window was closed" gone "$pid"
     local status=0
     wait "$pid" || status=$?

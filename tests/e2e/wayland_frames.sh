@@ -54,19 +54,38 @@ run_to_clover_window() {
     started+=("$pid")
     wait_until "the clover window" has_sized_windows "$log" 2
     windows=$(wayland_windows "$log")
-    sleep 1 # anything the program prints with its windows
 }
 
 # clover_window FIELD: a field of the clover window's line (2 width, 3 height, 4 decoration, 5 title).
 clover_window() { awk -v f="$1" '$1 == 2 {print $f}' <<<"$windows"; }
 
+# expect_silent: once the program has ended, its whole standard error is its
+# protocol log and nothing else.
 expect_silent() {
-    local own
-    own=$(grep -v '^\[' "$log" || true) # all but the protocol log
+    gone "$pid" || fail "the program still runs: what it prints is not all there yet"
+    local own status=0
+    own=$(grep -v '^\[' "$log") || status=$? # 1: no line but the protocol log
+    [ "$status" -le 1 ] || fail "could not read $log"
     [ -z "$own" ] || fail "the program printed: $(head -c 400 <<<"$own")"
 }
 
-stop() { kill "$pid"; wait "$pid" 2>/dev/null || true; }
+# light_blue_on_screen: the screen, in $shot, shows the clover window's light
+# blue at its size at least; where, in bw bh bx by.
+light_blue_on_screen() {
+    rm -f "$work"/wayland-screenshot-*.png
+    (cd "$work" && weston-screenshooter) || fail "weston-screenshooter failed"
+    mv "$work"/wayland-screenshot-*.png "$shot"
+    read -r bw bh bx by < <(convert "$shot" -fill black -fuzz 4% +opaque '#A7CAF0' -trim -format '%w %h %X %Y\n' info:)
+    [ "$bw" -ge 300 ] && [ "$bh" -ge 270 ]
+}
+
+# stop: ends the program, which runs on until it is told to.
+stop() {
+    kill "$pid"
+    local status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq $((128 + 15)) ] || fail "the program ended by itself, with status $status"
+}
 
 case $test_case in
 weston)
@@ -75,14 +94,10 @@ weston)
     [ "$(clover_window 5)" = Morvelle ] || fail "the clover window's caption: $(clover_window 5)"
     [ "$(clover_window 2)" -ge 305 ] && [ "$(clover_window 3)" -ge $((278 + 20)) ] \
         || fail "the clover window has no frame: $(clover_window 2)x$(clover_window 3) for its 305x278"
-    expect_silent
     # The frame as the user sees it: a light title bar over the clover window's
     # light blue, with the caption and the buttons drawn on it.
-    (cd "$work" && weston-screenshooter) || fail "weston-screenshooter failed"
     shot=$shots/$test_case-clover-framed.png
-    mv "$work"/wayland-screenshot-*.png "$shot"
-    read -r bw bh bx by < <(convert "$shot" -fill black -fuzz 4% +opaque '#A7CAF0' -trim -format '%w %h %X %Y\n' info:)
-    [ "$bw" -ge 300 ] && [ "$bh" -ge 270 ] || fail "the clover window's light blue is not on the screen ($bw x $bh), see $shot"
+    wait_until "the clover window's light blue on the screen (see $shot)" light_blue_on_screen
     bar="${bw}x20+${bx#+}+$((${by#+} - 22))"
     # The caption and the buttons are grey on light grey: the window has no keyboard focus here.
     light=$(convert "$shot" -crop "$bar" +repage -colorspace Gray -fx 'u > 0.8' -format '%[fx:mean]' info:)
@@ -91,6 +106,7 @@ weston)
         || fail "no title bar with a caption above the clover window: $light light, $ink ink in $bar, see $shot"
     note "the clover window with Qt's frame, $(clover_window 2)x$(clover_window 3); $shot"
     stop
+    expect_silent
     ;;
 sway)
     start_sway
@@ -100,8 +116,8 @@ sway)
         || fail "the program drew a frame of its own too: $(clover_window 2)x$(clover_window 3) for its 305x278"
     [ "$(clover_window 5)" = Morvelle ] || fail "the clover window's caption: $(clover_window 5)"
     ! uses_egl "$pid" || fail "the program loaded EGL: $(grep -Eo '/[^ ]*(libEGL_mesa|libLLVM|_dri)[^ ]*' "/proc/$pid/maps" | sort -u | tr '\n' ' ')"
-    expect_silent
     stop
+    expect_silent
     note "sway draws the frame; the program drew none and loaded no EGL"
 
     run_to_clover_window QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl

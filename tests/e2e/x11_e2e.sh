@@ -6,7 +6,7 @@
 #
 # usage: x11_e2e.sh CASE MORVELLE XCLIENT ASSETS SHOTS
 #   CASE      mouse | keyboard | keypad | held | close | restart | doubleclick | nobus | slowwm
-#   XCLIENT   the xclient helper (WM_DELETE_WINDOW, _NET_WM_PING, how long a window showed)
+#   XCLIENT   the xclient helper (WM_DELETE_WINDOW, _NET_WM_PING, how long a window showed, which show)
 #   ASSETS    the folder of the rank pictures, to tell which one is shown
 #   SHOTS     where the screenshots go, kept for a look after a failure
 set -euo pipefail
@@ -61,7 +61,7 @@ expect_exit() {
 no_window_left() {
     [ -z "$(visible_windows "$1")" ] || fail "process $1 ended but a window of it still shows"
     local left
-    left=$(xdotool search --onlyvisible --name '^Morvelle$' 2>/dev/null || true)
+    left=$("$xclient" visible name Morvelle) || fail "could not list the windows named Morvelle"
     [ -z "$left" ] || fail "a Morvelle window still shows: $left"
 }
 
@@ -308,8 +308,10 @@ slowwm)
     next_window "$pid" "$title" "the clover window after the title"
     check_clover_window "$window"
     check_clover_window_icon "$window"
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" || true
+    kill "$pid"
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq $((128 + 15)) ] || fail "the program ended by itself, with status $status"
     ;;
 *)
     fail "no such case: $test_case"

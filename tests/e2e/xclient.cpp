@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: Morvelle developers
 
 // What a window manager or task bar says to a client, for the X11 end-to-end runs:
-//   xclient delete WINDOW        ask the window to close (ICCCM WM_DELETE_WINDOW)
+//   xclient delete WINDOW        ask the window to close (ICCCM WM_DELETE_WINDOW); exits
+//                                once the server has handled it, 1 if it refused it
 //   xclient close-at-map WINDOW SECONDS
 //                                ask it to close the moment it is mapped, or at once if
 //                                it is; exits 3 if it was unmapped or gone first (late)
@@ -10,9 +11,15 @@
 //                                client sends only once every event before it is handled
 //   xclient shown WINDOW SECONDS wait for the window to be mapped and then unmapped or
 //                                destroyed; print how long it was mapped, in ms
+//   xclient visible pid PID      the viewable windows of the process (_NET_WM_PID), one
+//   xclient visible name NAME    id a line, or those captioned exactly NAME (_NET_WM_NAME)
+//   xclient stop-at-shown PID SECONDS
+//                                stop the process (SIGSTOP) the moment a window of it is
+//                                viewable, and print the window's id
 #include <xcb/xcb.h>
 
 #include <poll.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdio>
@@ -21,7 +28,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -47,10 +56,17 @@ xcb_client_message_event_t protocolMessage(xcb_connection_t *connection, xcb_win
     return message;
 }
 
-void send(xcb_connection_t *connection, xcb_window_t window, const xcb_client_message_event_t &message)
+// Sends the message and waits until the server has handled it; false where it
+// refused it (the window is gone). Only flushed, a send followed at once by the
+// end of the connection was now and then never delivered by Xwayland under load.
+bool send(xcb_connection_t *connection, xcb_window_t window, const xcb_client_message_event_t &message)
 {
-    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
-    xcb_flush(connection);
+    const xcb_void_cookie_t sent = xcb_send_event_checked(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                                                          reinterpret_cast<const char *>(&message));
+    std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(xcb_request_check(connection, sent), &std::free);
+    if (error)
+        std::fprintf(stderr, "xclient: the server refused the message to 0x%x (error %d)\n", window, error->error_code);
+    return !error && !xcb_connection_has_error(connection);
 }
 
 int ping(xcb_connection_t *connection, xcb_window_t root, xcb_window_t window, int seconds)
@@ -60,7 +76,8 @@ int ping(xcb_connection_t *connection, xcb_window_t root, xcb_window_t window, i
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
     const xcb_atom_t netWmPing = atom(connection, "_NET_WM_PING");
     const uint32_t stamp = static_cast<uint32_t>(::getpid()) | 0x40000000u; // ours, not a real server time
-    send(connection, window, protocolMessage(connection, window, netWmPing, stamp));
+    if (!send(connection, window, protocolMessage(connection, window, netWmPing, stamp)))
+        return 1;
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
@@ -155,10 +172,9 @@ int closeAtMap(xcb_connection_t *connection, xcb_window_t window, int seconds)
         }
         ::poll(&fd, 1, 10);
     }
+    // Once the server has handled the close, an unmap it made before has
+    // reached us; a window destroyed before refuses the close, and was late.
     send(connection, window, protocolMessage(connection, window, atom(connection, "WM_DELETE_WINDOW"), XCB_CURRENT_TIME));
-    // Once the server answers a later request it has delivered the close; an
-    // unmap it made before that has reached us by then.
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     bool late = false;
     while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
         const int type = event->response_type & 0x7f;
@@ -168,14 +184,110 @@ int closeAtMap(xcb_connection_t *connection, xcb_window_t window, int seconds)
     return late ? 3 : 0;
 }
 
+template <class Reply>
+using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
+// The viewable windows, anywhere in the tree, whose property holds the value.
+// A window destroyed while the tree is walked answers with an error and is
+// left out, as it shows no more; xdotool would end at that error, answering
+// nothing.
+std::vector<xcb_window_t> viewable(xcb_connection_t *connection, xcb_window_t root, const char *property,
+                                   const std::string &value)
+{
+    const bool byPid = std::strcmp(property, "_NET_WM_PID") == 0;
+    const xcb_atom_t name = atom(connection, property);
+    const xcb_atom_t type = byPid ? xcb_atom_t(XCB_ATOM_CARDINAL) : atom(connection, "UTF8_STRING");
+    const auto holdsValue = [&](const xcb_get_property_reply_t *reply) {
+        if (!reply || reply->type != type)
+            return false;
+        const auto *bytes = static_cast<const char *>(xcb_get_property_value(reply));
+        const auto length = static_cast<std::size_t>(xcb_get_property_value_length(reply));
+        if (!byPid)
+            return std::string(bytes, length) == value;
+        uint32_t pid = 0;
+        if (length != sizeof pid)
+            return false;
+        std::memcpy(&pid, bytes, sizeof pid);
+        return std::to_string(pid) == value;
+    };
+
+    std::vector<xcb_window_t> found;
+    std::vector<xcb_window_t> level{root};
+    while (!level.empty()) {
+        // All questions about one level go out before the first answer is awaited.
+        struct Questions {
+            xcb_query_tree_cookie_t children;
+            xcb_get_window_attributes_cookie_t attributes;
+            xcb_get_property_cookie_t property;
+        };
+        std::vector<Questions> asked;
+        for (const xcb_window_t window : level)
+            asked.push_back({xcb_query_tree(connection, window), xcb_get_window_attributes(connection, window),
+                             xcb_get_property(connection, 0, window, name, type, 0, 256)});
+        std::vector<xcb_window_t> below;
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            const Owned<xcb_query_tree_reply_t> children(
+                xcb_query_tree_reply(connection, asked[i].children, nullptr), &std::free);
+            const Owned<xcb_get_window_attributes_reply_t> attributes(
+                xcb_get_window_attributes_reply(connection, asked[i].attributes, nullptr), &std::free);
+            const Owned<xcb_get_property_reply_t> property(
+                xcb_get_property_reply(connection, asked[i].property, nullptr), &std::free);
+            if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && holdsValue(property.get()))
+                found.push_back(level[i]);
+            if (children) {
+                const xcb_window_t *first = xcb_query_tree_children(children.get());
+                below.insert(below.end(), first, first + xcb_query_tree_children_length(children.get()));
+            }
+        }
+        level = std::move(below);
+    }
+    return found;
+}
+
+int visible(xcb_connection_t *connection, xcb_window_t root, const char *property, const std::string &value)
+{
+    for (const xcb_window_t window : viewable(connection, root, property, value))
+        std::printf("%u\n", window);
+    return xcb_connection_has_error(connection) ? 1 : 0;
+}
+
+// Stops the process (SIGSTOP) the moment a window of it shows, before it can
+// go again, and prints the window's id; the caller lets it go on (SIGCONT).
+int stopAtShown(xcb_connection_t *connection, xcb_window_t root, pid_t pid, int seconds)
+{
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::vector<xcb_window_t> shown = viewable(connection, root, "_NET_WM_PID", std::to_string(pid));
+        if (!shown.empty()) {
+            if (::kill(pid, SIGSTOP) != 0) {
+                std::perror("xclient: kill");
+                return 1;
+            }
+            std::printf("%u\n", shown.front());
+            return 0;
+        }
+        if (xcb_connection_has_error(connection))
+            return 1;
+        std::this_thread::sleep_for(2ms); // a window that shows for a second is still caught at once
+    }
+    std::fprintf(stderr, "xclient: no window of process %d showed in %d s\n", static_cast<int>(pid), seconds);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     const std::string command = argc > 2 ? argv[1] : "";
+    const std::string by = argc > 2 ? argv[2] : "";
     if (!(command == "delete" && argc == 3)
-        && !((command == "ping" || command == "shown" || command == "close-at-map") && argc == 4)) {
-        std::fprintf(stderr, "usage: xclient delete WINDOW | xclient ping|shown|close-at-map WINDOW SECONDS\n");
+        && !((command == "ping" || command == "shown" || command == "close-at-map") && argc == 4)
+        && !(command == "visible" && (by == "pid" || by == "name") && argc == 4)
+        && !(command == "stop-at-shown" && argc == 4)) {
+        std::fprintf(stderr, "usage: xclient delete WINDOW | xclient ping|shown|close-at-map WINDOW SECONDS\n"
+                             "       xclient visible pid PID | xclient visible name NAME\n"
+                             "       xclient stop-at-shown PID SECONDS\n");
         return 2;
     }
     const auto window = static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0));
@@ -192,11 +304,15 @@ int main(int argc, char *argv[])
 
     int status = 0;
     if (command == "delete")
-        send(connection, window, protocolMessage(connection, window, atom(connection, "WM_DELETE_WINDOW"), XCB_CURRENT_TIME));
+        status = send(connection, window, protocolMessage(connection, window, atom(connection, "WM_DELETE_WINDOW"), XCB_CURRENT_TIME)) ? 0 : 1;
     else if (command == "ping")
         status = ping(connection, root, window, std::atoi(argv[3]));
     else if (command == "close-at-map")
         status = closeAtMap(connection, window, std::atoi(argv[3]));
+    else if (command == "visible")
+        status = visible(connection, root, by == "pid" ? "_NET_WM_PID" : "_NET_WM_NAME", argv[3]);
+    else if (command == "stop-at-shown")
+        status = stopAtShown(connection, root, static_cast<pid_t>(std::atoi(argv[2])), std::atoi(argv[3]));
     else
         status = shown(connection, window, std::atoi(argv[3]));
     xcb_disconnect(connection);
