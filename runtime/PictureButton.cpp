@@ -15,7 +15,8 @@ PictureButton::PictureButton(const QString &caption, QWidget *parent, const QPix
     , m_picture(picture)
 {
     setAutoDefault(false); // Enter is handled below, in a dialog too
-    setAttribute(Qt::WA_Hover, !picture.isNull()); // the face's border lights up under the mouse
+    if (!picture.isNull())
+        setAttribute(Qt::WA_Hover); // the face's border lights up under the mouse
 }
 
 void PictureButton::setArrowMoves(QWidget *left, QWidget *right, QWidget *up, QWidget *down)
