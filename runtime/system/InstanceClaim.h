@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+class QLockFile;
+
 namespace runtime {
 
 // One user's claim to run the program. The system drops it when the process
@@ -37,6 +39,7 @@ public:
 
 private:
     qintptr m_lock = -1; // the open lock: a file descriptor, or a mutex handle
+    QLockFile *m_file = nullptr; // on POSIX, Qt's lock file, if it holds the claim
     QByteArray m_lockName;
 };
 
