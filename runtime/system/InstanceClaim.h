@@ -38,8 +38,8 @@ public:
     const QByteArray &lockName() const { return m_lockName; }
 
 private:
-    qintptr m_lock = -1; // the open lock: a file descriptor, or a mutex handle
-    QLockFile *m_file = nullptr; // on POSIX, Qt's lock file, if it holds the claim
+    qintptr m_lock = -1; // a mutex handle, or a descriptor: of the lock file, or of m_file's folder
+    QLockFile *m_file = nullptr; // Qt's lock file, where it holds the claim (POSIX)
     QByteArray m_lockName;
 };
 
