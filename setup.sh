@@ -10,10 +10,11 @@ cd "$(dirname "$(readlink -f "$0")")"
 
 # To build and run; the program's own font is cut from fonts-ipafont-gothic with
 # fonttools; its translations are compiled with Qt Linguist's tools; it asks a
-# Wayland compositor about frames through libwayland-client; its manual page
-# is written by help2man.
-build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland libwayland-dev fonts-ipafont-gothic
-                fonttools qt6-tools-dev qt6-l10n-tools help2man)
+# Wayland compositor about frames through libwayland-client, with the client
+# code wayland-scanner makes from wayland-protocols; its manual page is
+# written by help2man.
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland libwayland-dev libwayland-bin
+                wayland-protocols fonts-ipafont-gothic fonttools qt6-tools-dev qt6-l10n-tools help2man)
 # To test: a virtual X server with a window manager driven from outside, a
 # headless Wayland compositor, picture sampling, and the packaging checkers
 # (lintian, man, and reuse, which reads every source file's licence); for the

@@ -11,7 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +40,20 @@ std::unique_ptr<QProcess> startProbeAs(uid_t asUser)
     const QString id = QString::number(asUser);
     return startProbe({QStringLiteral("setpriv"), QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
                        QStringLiteral("--clear-groups")});
+}
+
+// Whether a process waits for a lock on the open file, as /proc/locks lists it.
+bool someoneWaitsOn(int fd)
+{
+    struct stat info {};
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (::fstat(fd, &info) != 0 || !locks.open(QIODevice::ReadOnly))
+        return false;
+    // "1: -> FLOCK  ADVISORY  WRITE 4242 00:1f:5678 0 EOF"
+    const QByteArray inode = ':' + QByteArray::number(quint64(info.st_ino)) + ' ';
+    const QList<QByteArray> lines = locks.readAll().split('\n');
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const QByteArray &line) { return line.contains("->") && line.contains(inode); });
 }
 
 struct stat statOf(const QByteArray &path)
@@ -227,6 +244,7 @@ private slots:
         if (again.word == "held")
             QVERIFY(second->waitForFinished(30000));
         const bool secondRuns = second->state() == QProcess::Running;
+        const struct stat file = statOf(expected); // while held: the claim's file may go with its run
         stop(*first);
         stop(*second);
         if (removeTmpName) {
@@ -245,7 +263,6 @@ private slots:
             QCOMPARE(again.lockName, expected);
             QCOMPARE(second->exitCode(), 3);
             // The claim is a regular file of the user's, closed to everyone else.
-            const struct stat file = statOf(expected);
             QVERIFY(S_ISREG(file.st_mode));
             QCOMPARE(file.st_uid, user);
             QCOMPARE(file.st_mode & 0077, 0u);
@@ -257,6 +274,29 @@ private slots:
             QCOMPARE(folder.st_mode & 0777, 0700u);
         }
         QCOMPARE(statOf(planted).st_mode, mode_t(0)); // nothing made through a link
+    }
+
+    // A start meets a lock file that another start has just made and not yet
+    // locked, as QLockFile makes it: it waits while that start is making its
+    // claim (which holds the folder), then finds the claim held, rather than
+    // take the empty file for one left by an ended run.
+    void claimBeingMadeIsNotTakenForALeftOne()
+    {
+        const QByteArray runtime = makeFolder(path("runtime"), 0700);
+        QVERIFY(!runtime.isEmpty());
+        setEnv("XDG_RUNTIME_DIR", runtime);
+        const int folder = ::open(runtime.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(folder >= 0 && ::flock(folder, LOCK_EX) == 0);
+        const int file = ::open((runtime + "/morvelle.lock").constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        QVERIFY(file >= 0);
+        auto probe = startProbe();
+        QTRY_VERIFY_WITH_TIMEOUT(someoneWaitsOn(folder), 30000); // while the claim is being made
+        QCOMPARE(probe->bytesAvailable(), 0);
+        QVERIFY(::flock(file, LOCK_EX | LOCK_NB) == 0);
+        ::close(folder);
+        QVERIFY(probe->waitForFinished(30000));
+        QCOMPARE(parse(probe->readAll()).word, QByteArray("held"));
+        ::close(file);
     }
 
     // Another user neither sees the claim nor can take it, even when pointed at

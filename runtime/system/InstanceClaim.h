@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+class QLockFile;
+
 namespace runtime {
 
 // One user's claim to run the program. The system drops it when the process
@@ -36,7 +38,8 @@ public:
     const QByteArray &lockName() const { return m_lockName; }
 
 private:
-    qintptr m_lock = -1; // the open lock: a file descriptor, or a mutex handle
+    qintptr m_lock = -1; // a mutex handle, or a descriptor: of the lock file, or of m_file's folder
+    QLockFile *m_file = nullptr; // Qt's lock file, where it holds the claim (POSIX)
     QByteArray m_lockName;
 };
 

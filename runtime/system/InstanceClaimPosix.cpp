@@ -3,90 +3,46 @@
 
 #include "runtime/system/InstanceClaim.h"
 
+#include <QFile>
+#include <QLockFile>
+#include <QString>
+
 #include <cerrno>
+#include <memory>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <utility>
-
-// The claim is a lock (flock) on a file in a folder that only this user can
-// change. The folder is the first of these that is private to the user,
-// checked on an open descriptor (a real directory, the user's own, no access
-// for group or others) so that nothing is followed through a link or swapped
-// in between:
+// The claim is a QLockFile, morvelle.lock, in the first of these folders that
+// is a real directory (not a link) of the user's and closed to everyone else:
 //   1. $XDG_RUNTIME_DIR;
 //   2. morvelle/ in the user's state folder, $XDG_STATE_HOME or else
 //      ~/.local/state ($HOME, or the home of the account), made 0700 if missing.
-// The lock file is opened without following links and must be a regular file
-// of the user's; where it may only be read, a read descriptor holds the lock
-// just as well. Paths stay bytes as the system gives them.
+// Not QStandardPaths' runtime folder: where XDG_RUNTIME_DIR is unset or open
+// to others, it warns on the terminal and falls back to /tmp/runtime-<user>.
+// Where neither folder can hold the claim, the program runs without one.
 //
-// The program runs without the claim only when neither folder can hold it:
-// no private runtime folder and no state folder that is private or can be
-// made (no home, a home that is read-only or full, or a state folder that
-// another user owns, that is a link, or that others may enter), or a lock
-// file in each that cannot be opened as ours (a directory, a link, another
-// user's file) or locked (a file system without locks).
-//
-// Not QLockFile in Qt's runtime folder, which would take four of these cases
-// otherwise: a lock file that is left empty, or that the user may only read,
-// is to QLockFile another process's live lock for ever, so the program would
-// never start again; and where XDG_RUNTIME_DIR is unset or open to others,
-// Qt warns on the terminal and falls back to /tmp/runtime-<user>.
+// Written here, where QLockFile alone would fail:
+// - The folder is reached through its checked descriptor (/proc/self/fd/N):
+//   nothing is swapped in meanwhile, and a path that is not UTF-8 survives
+//   QString.
+// - A name there that is no regular file of the user's (a directory, a link,
+//   a pipe, which QLockFile would wait on reading, another user's file) makes
+//   the folder unfit.
+// - A lock file that no process locks is locked as it is: QLockFile takes an
+//   empty one for a live lock for 30 s, and never removes one the user may
+//   only read or that lies in a folder the user may only read. So that this
+//   never takes the file of a QLockFile between its making and its locking,
+//   claims in one folder are made one at a time (a lock on the folder).
+// - The lock file is the user's alone (QLockFile leaves that to the umask).
 
 namespace runtime {
 
 namespace {
 
 constexpr char lockFileName[] = "morvelle.lock";
-
-// Closes a descriptor when it goes out of scope, unless it is taken.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    int take() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
-
-bool isOurs(int fd, mode_t type)
-{
-    struct stat info {};
-    return ::fstat(fd, &info) == 0 && (info.st_mode & S_IFMT) == type && info.st_uid == ::geteuid();
-}
-
-// Opens the folder itself, not a link to it, if it is ours and closed to everyone else.
-int openPrivateFolder(const QByteArray &path)
-{
-    Descriptor folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (folder.get() < 0)
-        return -1;
-    struct stat info {};
-    if (::fstat(folder.get(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()
-        || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        return -1;
-    return folder.take();
-}
-
-// The runtime folder, if set to an absolute path.
-QByteArray runtimeFolder()
-{
-    const QByteArray folder = qgetenv("XDG_RUNTIME_DIR");
-    return folder.startsWith('/') ? folder : QByteArray();
-}
 
 // The user's state folder; empty if there is no home to put it in.
 QByteArray stateFolder()
@@ -102,50 +58,16 @@ QByteArray stateFolder()
     return home.startsWith('/') ? home + "/.local/state" : QByteArray();
 }
 
-// Makes the folder and any missing parents, each new one for this user alone.
-void makeFolders(const QByteArray &path)
+bool isOurs(const struct stat &info, mode_t type)
 {
-    for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1))
-        ::mkdir(path.left(slash).constData(), 0700);
-    ::mkdir(path.constData(), 0700);
-}
-
-using Outcome = InstanceClaim::Outcome;
-
-// Takes the claim in the folder, or finds it held there; NowhereToKeep when
-// this folder cannot hold it. Sets the descriptor of a lock taken and the
-// name of the lock file, taken or held.
-Outcome tryFolder(const QByteArray &path, qintptr &lock, QByteArray &lockName)
-{
-    const Descriptor folder(openPrivateFolder(path));
-    if (folder.get() < 0)
-        return Outcome::NowhereToKeep;
-
-    // Not blocking, should the name be a pipe; the type is checked right after.
-    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = ::openat(folder.get(), lockFileName, O_RDWR | O_CREAT | flags, 0600);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ENOSPC || errno == EDQUOT))
-        fd = ::openat(folder.get(), lockFileName, O_RDONLY | flags); // a read descriptor locks too
-    Descriptor file(fd);
-    if (file.get() < 0 || !isOurs(file.get(), S_IFREG))
-        return Outcome::NowhereToKeep;
-
-    lockName = path + '/' + lockFileName;
-    if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
-        lock = file.take();
-        return Outcome::Taken;
-    }
-    if (errno != EWOULDBLOCK) {
-        lockName.clear();
-        return Outcome::NowhereToKeep;
-    }
-    return Outcome::HeldElsewhere;
+    return (info.st_mode & S_IFMT) == type && info.st_uid == ::geteuid();
 }
 
 } // namespace
 
 InstanceClaim::~InstanceClaim()
 {
+    delete m_file; // before its folder's descriptor, through which it is removed
     if (m_lock >= 0)
         ::close(int(m_lock));
 }
@@ -156,17 +78,52 @@ InstanceClaim::Outcome InstanceClaim::take()
         return Outcome::Taken;
     m_lockName.clear();
 
-    if (const QByteArray runtime = runtimeFolder(); !runtime.isEmpty()) {
-        const Outcome outcome = tryFolder(runtime, m_lock, m_lockName);
-        if (outcome != Outcome::NowhereToKeep)
+    const auto claimIn = [this](const QByteArray &path) {
+        const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0)
+            return Outcome::NowhereToKeep;
+        struct stat info {};
+        if (::fstat(folder, &info) != 0 || !isOurs(info, S_IFDIR) || (info.st_mode & 077) != 0
+            || (::fstatat(folder, lockFileName, &info, AT_SYMLINK_NOFOLLOW) == 0 && !isOurs(info, S_IFREG))) {
+            ::close(folder);
+            return Outcome::NowhereToKeep;
+        }
+        ::flock(folder, LOCK_EX); // one claim at a time; a file system without it goes on without
+        m_lockName = path + '/' + lockFileName;
+        auto file = std::make_unique<QLockFile>(QStringLiteral("/proc/self/fd/%1/%2").arg(folder).arg(lockFileName));
+        if (file->tryLock(0)) {
+            QFile::setPermissions(file->fileName(), QFile::ReadOwner | QFile::WriteOwner);
+            ::flock(folder, LOCK_UN);
+            m_file = file.release();
+            m_lock = folder;
+            return Outcome::Taken;
+        }
+        const int fd = ::openat(folder, lockFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        ::close(folder);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            m_lock = fd;
+            return Outcome::Taken;
+        }
+        const bool held = fd >= 0 && errno == EWOULDBLOCK;
+        if (fd >= 0)
+            ::close(fd);
+        if (!held)
+            m_lockName.clear();
+        return held ? Outcome::HeldElsewhere : Outcome::NowhereToKeep;
+    };
+
+    if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"); runtime.startsWith('/')) {
+        if (const Outcome outcome = claimIn(runtime); outcome != Outcome::NowhereToKeep)
             return outcome;
     }
-    if (const QByteArray state = stateFolder(); !state.isEmpty()) {
-        const QByteArray folder = state + "/morvelle";
-        makeFolders(folder);
-        return tryFolder(folder, m_lock, m_lockName);
-    }
-    return Outcome::NowhereToKeep;
+    const QByteArray state = stateFolder();
+    if (state.isEmpty())
+        return Outcome::NowhereToKeep;
+    const QByteArray folder = state + "/morvelle";
+    for (qsizetype slash = folder.indexOf('/', 1); slash > 0; slash = folder.indexOf('/', slash + 1))
+        ::mkdir(folder.left(slash).constData(), 0700); // each new one for this user alone
+    ::mkdir(folder.constData(), 0700);
+    return claimIn(folder);
 }
 
 } // namespace runtime

@@ -5,38 +5,39 @@
 
 #include "runtime/system/QtMessages.h"
 
-#include <QByteArray>
-#include <QString>
-#include <QtGlobal>
+#include <QDeadlineTimer>
 
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
 #include <wayland-client.h>
 
-#include <chrono>
 #include <cstring>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 // - Wayland: every window needs a frame (title bar, caption, close, minimise
-//   and maximise), and who draws it depends on the compositor.
-//   * It draws frames itself (KDE Plasma, sway: it offers xdg-decoration):
-//     Qt asks it to. The windows draw into shared memory, so Qt need not load
-//     its EGL client-buffer integration (Mesa and its compiler, tens of
-//     megabytes, and most of the time to the first frame).
+//   and maximise). Before Qt connects, the compositor is asked whether it
+//   draws the frame of a toplevel that asks it to (one never shown).
+//   * It does (KDE Plasma, sway): Qt leaves the frame to it, and the windows
+//     draw into shared memory without Qt's EGL client-buffer integration
+//     (Mesa and its compiler, tens of megabytes, and most of the time to the
+//     first frame). Offering xdg-decoration is not enough: a compositor may
+//     answer client_side, and without that integration Qt 6.4 draws no frame.
 //   * It leaves frames to its clients (GNOME's mutter, weston) and the session
-//     has Xwayland: the windows go through X11. The compositor frames X11
-//     windows as it frames everything else, in the desktop's own look, at
-//     X11's memory (Qt 6.4 draws a frame of its own only once the EGL
-//     integration is loaded, two and a half times the memory). What X11 gives
-//     up there: sharpness at a fractional scale, where the compositor scales
-//     X11 windows up; at 100 % and 200 % they are as sharp as on Wayland.
-//     Screen readers and input methods work on both.
-//   * No Xwayland, or the user asked for Wayland: Qt loads its integration
-//     and draws the frame itself.
+//     has Xwayland: the windows go through X11, where the compositor frames
+//     them in the desktop's own look at X11's memory (Qt 6.4 draws its own
+//     frame only with the EGL integration loaded, two and a half times the
+//     memory). X11 gives up sharpness at fractional scales only.
+//   * No Xwayland, the user asked for Wayland, or no answer within a second:
+//     Qt loads its integration and draws the frame itself where it must.
+//   * A socket handed over in WAYLAND_SOCKET is Qt's alone (libwayland takes
+//     it on connecting): nothing is asked through it, and Qt frames as above.
 //   The user's own QT_QPA_PLATFORM, -platform and QT_WAYLAND_* settings win.
 // - No session bus: Qt's D-Bus would start one through autolaunch (dbus-launch)
 //   and leave it behind; a desktop that runs a screen reader has a bus, so
-//   without one there is nothing to connect to.
+//   without one there is nothing to connect to. An address of a kind libdbus
+//   does not know fails at once.
 
 namespace runtime {
 
@@ -44,140 +45,138 @@ namespace {
 
 constexpr char bufferIntegration[] = "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION";
 
-// The bus libdbus finds by itself when no address is given: $XDG_RUNTIME_DIR/bus.
-bool hasRuntimeBus()
+// Reads the compositor's events until done() or the deadline; whether done.
+bool dispatchUntil(wl_display *display, const QDeadlineTimer &deadline, const std::function<bool()> &done)
 {
-    const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
-    if (runtimeDir.isEmpty())
-        return false;
-    struct stat info {};
-    return ::stat((runtimeDir + "/bus").constData(), &info) == 0 && S_ISSOCK(info.st_mode)
-        && info.st_uid == ::geteuid();
-}
-
-// Qt's own rule for trying Wayland first, unless the user named a platform.
-bool qtWouldTryWayland()
-{
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty())
-        return platform.startsWith("wayland");
-    return qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
-}
-
-enum class Compositor { Unreachable, DrawsFrames, LeavesFrames };
-
-// Where libwayland looks for the compositor: without a socket there, it has
-// nothing to ask (and would say so on standard error, before Qt's words about
-// the display are held back).
-bool hasCompositorSocket()
-{
-    QByteArray path = qgetenv("WAYLAND_DISPLAY");
-    if (path.isEmpty())
-        path = "wayland-0";
-    if (!path.startsWith('/')) {
-        const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
-        if (runtimeDir.isEmpty())
-            return false;
-        path = runtimeDir + '/' + path;
-    }
-    struct stat info {};
-    return ::stat(path.constData(), &info) == 0 && S_ISSOCK(info.st_mode);
-}
-
-// wl_display_roundtrip, but a compositor that does not answer within the
-// bound is left to Qt.
-bool roundtrip(wl_display *display, std::chrono::milliseconds bound)
-{
-    bool done = false;
-    static const wl_callback_listener listener = {
-        [](void *data, wl_callback *, uint32_t) { *static_cast<bool *>(data) = true; },
-    };
-    wl_callback *callback = wl_display_sync(display);
-    wl_callback_add_listener(callback, &listener, &done);
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!done && wl_display_flush(display) >= 0) {
-        if (wl_display_prepare_read(display) != 0) {
-            if (wl_display_dispatch_pending(display) < 0)
-                break;
-            continue;
-        }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    while (!done()) {
         pollfd socket{wl_display_get_fd(display), POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&socket, 1, int(left.count())) <= 0) {
-            wl_display_cancel_read(display);
-            break;
-        }
-        if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0)
-            break;
+        if (wl_display_flush(display) < 0 || ::poll(&socket, 1, int(deadline.remainingTime())) <= 0
+            || wl_display_dispatch(display) < 0)
+            return false;
     }
-    wl_callback_destroy(callback);
-    return done;
+    return true;
 }
 
-// Asks the compositor Qt would connect to whether it offers to draw frames:
-// one round trip, before Qt connects.
+template<typename T>
+void bindIf(wl_registry *registry, uint32_t name, const char *offered, const wl_interface &interface, T *&proxy)
+{
+    if (!proxy && std::strcmp(offered, interface.name) == 0)
+        proxy = static_cast<T *>(wl_registry_bind(registry, name, &interface, 1));
+}
+
+// One connection to the compositor, and what the probe made on it.
+struct Probe
+{
+    wl_display *display;
+    wl_registry *registry = nullptr;
+    wl_callback *sync = nullptr;
+    wl_compositor *compositor = nullptr;
+    xdg_wm_base *shell = nullptr;
+    zxdg_decoration_manager_v1 *decorations = nullptr;
+    wl_surface *surface = nullptr;
+    xdg_surface *shellSurface = nullptr;
+    xdg_toplevel *toplevel = nullptr;
+    zxdg_toplevel_decoration_v1 *decoration = nullptr;
+    bool listed = false;
+    uint32_t mode = 0; // the compositor's answer
+    ~Probe()
+    {
+        for (void *proxy : std::initializer_list<void *>{decoration, toplevel, shellSurface, surface, decorations,
+                                                         shell, compositor, sync, registry}) {
+            if (proxy)
+                wl_proxy_destroy(static_cast<wl_proxy *>(proxy));
+        }
+        wl_display_disconnect(display);
+    }
+};
+
+const wl_registry_listener registryListener = {
+    [](void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t) {
+        auto &probe = *static_cast<Probe *>(data);
+        bindIf(registry, name, interface, wl_compositor_interface, probe.compositor);
+        bindIf(registry, name, interface, xdg_wm_base_interface, probe.shell);
+        bindIf(registry, name, interface, zxdg_decoration_manager_v1_interface, probe.decorations);
+    },
+    [](void *, wl_registry *, uint32_t) {},
+};
+const wl_callback_listener syncListener = {
+    [](void *data, wl_callback *, uint32_t) { static_cast<Probe *>(data)->listed = true; },
+};
+const zxdg_toplevel_decoration_v1_listener decorationListener = {
+    [](void *data, zxdg_toplevel_decoration_v1 *, uint32_t mode) { static_cast<Probe *>(data)->mode = mode; },
+};
+
+// Asks the compositor Qt would connect to whether it draws the frame of a
+// toplevel that asks it to: one that is never shown, as it gets no buffer.
 Compositor askCompositor()
 {
-    if (!hasCompositorSocket())
-        return Compositor::Unreachable;
-    wl_display *display = wl_display_connect(nullptr);
+    // Without a runtime folder, libwayland would say so on standard error.
+    const bool findable = qgetenv("WAYLAND_DISPLAY").startsWith('/') || qgetenv("XDG_RUNTIME_DIR").startsWith('/');
+    wl_display *display = findable ? wl_display_connect(nullptr) : nullptr;
     if (!display)
         return Compositor::Unreachable;
-    bool drawsFrames = false;
-    static const wl_registry_listener listener = {
-        [](void *data, wl_registry *, uint32_t, const char *interface, uint32_t) {
-            if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
-                *static_cast<bool *>(data) = true;
-        },
-        [](void *, wl_registry *, uint32_t) {},
-    };
-    wl_registry *registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &listener, &drawsFrames);
-    const bool answered = roundtrip(display, std::chrono::seconds(1));
-    wl_registry_destroy(registry);
-    wl_display_disconnect(display);
-    if (!answered)
+    Probe probe{display};
+    const QDeadlineTimer deadline(1000); // for the whole exchange
+    probe.registry = wl_display_get_registry(display);
+    wl_registry_add_listener(probe.registry, &registryListener, &probe);
+    probe.sync = wl_display_sync(display);
+    wl_callback_add_listener(probe.sync, &syncListener, &probe);
+    if (!dispatchUntil(display, deadline, [&] { return probe.listed; }))
         return Compositor::Unreachable;
-    return drawsFrames ? Compositor::DrawsFrames : Compositor::LeavesFrames;
-}
-
-void leaveOutBufferIntegration()
-{
-    if (qEnvironmentVariableIsSet(bufferIntegration))
-        return;
-    qputenv(bufferIntegration, "none");
-    // Qt reports the integration it was told not to load as a failure.
-    dropBufferIntegrationNotices();
-}
-
-void chooseFramedWindows()
-{
-    if (!qtWouldTryWayland())
-        return;
-    switch (askCompositor()) {
-    case Compositor::Unreachable: // Qt goes on to X11, or says there is no display
-        return;
-    case Compositor::DrawsFrames:
-        leaveOutBufferIntegration();
-        return;
-    case Compositor::LeavesFrames:
-        if (qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") != 0)
-            leaveOutBufferIntegration(); // the user wants no frame: nothing to load for one
-        else if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "xcb;wayland"); // Wayland, framed by Qt, if Xwayland fails
-        return;
-    }
+    if (!probe.compositor || !probe.shell || !probe.decorations)
+        return Compositor::LeavesFrames;
+    probe.surface = wl_compositor_create_surface(probe.compositor);
+    probe.shellSurface = xdg_wm_base_get_xdg_surface(probe.shell, probe.surface);
+    probe.toplevel = xdg_surface_get_toplevel(probe.shellSurface);
+    probe.decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(probe.decorations, probe.toplevel);
+    zxdg_toplevel_decoration_v1_add_listener(probe.decoration, &decorationListener, &probe);
+    zxdg_toplevel_decoration_v1_set_mode(probe.decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    wl_surface_commit(probe.surface);
+    if (!dispatchUntil(display, deadline, [&] { return probe.mode != 0; }))
+        return Compositor::Unreachable;
+    return probe.mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE ? Compositor::DrawsFrames
+                                                                      : Compositor::LeavesFrames;
 }
 
 } // namespace
 
+QList<std::pair<QByteArray, QByteArray>> platformSettings(const QProcessEnvironment &environment, bool sessionBus,
+                                                         const std::function<Compositor()> &askCompositor)
+{
+    const auto has = [&](const char *name) { return environment.contains(QLatin1String(name)); };
+    const auto value = [&](const char *name) { return environment.value(QLatin1String(name)).toLocal8Bit(); };
+    QList<std::pair<QByteArray, QByteArray>> settings;
+    const QByteArray platform = value("QT_QPA_PLATFORM");
+    // Qt's own rule for trying Wayland first, unless the user named a platform.
+    const bool wayland = platform.isEmpty()
+        ? has("WAYLAND_DISPLAY") || value("XDG_SESSION_TYPE") == "wayland"
+        : platform.startsWith("wayland");
+    const Compositor compositor = wayland && !has("WAYLAND_SOCKET") ? askCompositor() : Compositor::Unreachable;
+    const bool noFrame = value("QT_WAYLAND_DISABLE_WINDOWDECORATION").toInt() != 0; // as Qt reads it
+    if (compositor == Compositor::DrawsFrames || (compositor == Compositor::LeavesFrames && noFrame)) {
+        if (!has(bufferIntegration))
+            settings.emplaceBack(bufferIntegration, "none"); // no frame for Qt to draw
+    } else if (compositor == Compositor::LeavesFrames && platform.isEmpty() && has("DISPLAY")) {
+        settings.emplaceBack("QT_QPA_PLATFORM", "xcb;wayland"); // Wayland, framed by Qt, if Xwayland fails
+    }
+    if (!has("DBUS_SESSION_BUS_ADDRESS") && !sessionBus)
+        settings.emplaceBack("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    return settings;
+}
+
 void choosePlatformDefaults()
 {
-    chooseFramedWindows();
-    // An address of a kind libdbus does not know fails at once, where an unset
-    // one would autolaunch a bus.
-    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") && !hasRuntimeBus())
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    // The bus libdbus finds by itself when no address is given.
+    const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+    struct stat bus {};
+    const bool sessionBus = !runtimeDir.isEmpty() && ::stat((runtimeDir + "/bus").constData(), &bus) == 0
+        && S_ISSOCK(bus.st_mode) && bus.st_uid == ::geteuid();
+    const auto settings = platformSettings(QProcessEnvironment::systemEnvironment(), sessionBus, askCompositor);
+    for (const auto &[name, value] : settings) {
+        qputenv(name.constData(), value);
+        if (name == bufferIntegration)
+            dropBufferIntegrationNotices(); // Qt reports the integration it was told not to load as a failure
+    }
 }
 
 } // namespace runtime

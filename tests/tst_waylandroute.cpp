@@ -1,0 +1,288 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
+// The way the windows take on a POSIX desktop, as a table: what the program
+// sets before Qt starts, from the environment, the session bus and what the
+// Wayland compositor answers; and the question put to a compositor of the
+// test's own, which answers as each case wants.
+#include "runtime/system/PlatformDefaults.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <wayland-server.h>
+
+#include <atomic>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using runtime::Compositor;
+
+// Made by wayland-scanner into morvelle_core.
+extern "C" const wl_interface xdg_wm_base_interface, zxdg_decoration_manager_v1_interface;
+
+namespace {
+
+// A compositor that takes every request and does nothing with it, but that
+// offers xdg-decoration or not, and answers the toplevel decoration's
+// set_mode with its own mode, or never.
+struct FakeCompositor
+{
+    bool offersDecoration = true;
+    uint32_t mode = 2; // server_side; 1 client_side, 0 no answer
+    wl_display *display = wl_display_create();
+    std::atomic<bool> running = true;
+    std::thread loop;
+
+    ~FakeCompositor()
+    {
+        running = false;
+        if (loop.joinable())
+            loop.join();
+        wl_display_destroy_clients(display);
+        wl_display_destroy(display);
+    }
+
+    static int dispatch(const void *, void *target, uint32_t, const wl_message *message, wl_argument *arguments)
+    {
+        auto *resource = static_cast<wl_resource *>(target);
+        auto *fake = static_cast<FakeCompositor *>(wl_resource_get_user_data(resource));
+        int argument = 0;
+        for (const char *type = message->signature; *type; ++type) {
+            if (*type == '?' || (*type >= '0' && *type <= '9'))
+                continue;
+            if (*type == 'n')
+                make(wl_resource_get_client(resource), message->types[argument], wl_resource_get_version(resource),
+                     arguments[argument].n, fake);
+            ++argument;
+        }
+        const std::string_view request = message->name;
+        if (request == "set_mode" && fake->mode != 0)
+            wl_resource_post_event(resource, 0, fake->mode); // zxdg_toplevel_decoration_v1.configure
+        else if (request == "destroy")
+            wl_resource_destroy(resource);
+        return 0;
+    }
+    static void make(wl_client *client, const wl_interface *interface, int version, uint32_t id, void *fake)
+    {
+        wl_resource_set_dispatcher(wl_resource_create(client, interface, version, id), dispatch, nullptr, fake,
+                                   nullptr);
+    }
+    template<const wl_interface *interface>
+    static void bind(wl_client *client, void *fake, uint32_t version, uint32_t id)
+    {
+        make(client, interface, int(version), id, fake);
+    }
+
+    // Listens in $XDG_RUNTIME_DIR; returns the socket's name.
+    QByteArray start()
+    {
+        wl_global_create(display, &wl_compositor_interface, 1, this, bind<&wl_compositor_interface>);
+        wl_global_create(display, &xdg_wm_base_interface, 1, this, bind<&xdg_wm_base_interface>);
+        if (offersDecoration) {
+            wl_global_create(display, &zxdg_decoration_manager_v1_interface, 1, this,
+                             bind<&zxdg_decoration_manager_v1_interface>);
+        }
+        const char *name = wl_display_add_socket_auto(display);
+        loop = std::thread([this] {
+            while (running) {
+                wl_event_loop_dispatch(wl_display_get_event_loop(display), 10);
+                wl_display_flush_clients(display);
+            }
+        });
+        return name;
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Compositor)
+
+class TstWaylandRoute : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void settings_data()
+    {
+        QTest::addColumn<QStringList>("environment"); // NAME=value
+        QTest::addColumn<bool>("sessionBus");         // $XDG_RUNTIME_DIR/bus is there
+        QTest::addColumn<Compositor>("answer");       // what the compositor answers, if asked
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QStringList>("settings"); // NAME=value, in order
+
+        const QStringList waylandSession{"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland", "DISPLAY=:0"};
+        const QStringList noXwayland{"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland"};
+        const QString none = "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none";
+        const QString x11First = "QT_QPA_PLATFORM=xcb;wayland";
+        const auto with = [](QStringList environment, const QStringList &more) { return environment << more; };
+
+        // Where Qt goes to X11 or to nothing, nothing is asked.
+        QTest::newRow("X11 session") << QStringList{"DISPLAY=:0"} << true << Compositor::DrawsFrames << false
+                                     << QStringList();
+        QTest::newRow("no display at all") << QStringList() << true << Compositor::DrawsFrames << false << QStringList();
+        QTest::newRow("X11 session, XDG_SESSION_TYPE=x11")
+            << QStringList{"DISPLAY=:0", "XDG_SESSION_TYPE=x11"} << true << Compositor::DrawsFrames << false
+            << QStringList();
+        QTest::newRow("user's QT_QPA_PLATFORM=xcb in a Wayland session")
+            << with(waylandSession, {"QT_QPA_PLATFORM=xcb"}) << true << Compositor::LeavesFrames << false
+            << QStringList();
+        QTest::newRow("user's QT_QPA_PLATFORM=offscreen")
+            << with(waylandSession, {"QT_QPA_PLATFORM=offscreen"}) << true << Compositor::DrawsFrames << false
+            << QStringList();
+
+        // The compositor draws frames (KDE Plasma, sway): it does, and Qt loads no EGL.
+        QTest::newRow("draws frames") << waylandSession << true << Compositor::DrawsFrames << true
+                                      << QStringList{none};
+        QTest::newRow("draws frames, no Xwayland") << noXwayland << true << Compositor::DrawsFrames << true
+                                                   << QStringList{none};
+        QTest::newRow("draws frames, only WAYLAND_DISPLAY")
+            << QStringList{"WAYLAND_DISPLAY=wayland-1"} << true << Compositor::DrawsFrames << true
+            << QStringList{none};
+        QTest::newRow("draws frames, only XDG_SESSION_TYPE=wayland")
+            << QStringList{"XDG_SESSION_TYPE=wayland"} << true << Compositor::DrawsFrames << true << QStringList{none};
+        QTest::newRow("draws frames, user's QT_QPA_PLATFORM=wayland")
+            << with(waylandSession, {"QT_QPA_PLATFORM=wayland"}) << true << Compositor::DrawsFrames << true
+            << QStringList{none};
+        QTest::newRow("draws frames, user's own buffer integration")
+            << with(waylandSession, {"QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl"}) << true
+            << Compositor::DrawsFrames << true << QStringList();
+
+        // It leaves frames to its clients (mutter, weston, or one that offers
+        // xdg-decoration and answers client_side): X11 where Xwayland is there.
+        QTest::newRow("leaves frames, Xwayland") << waylandSession << true << Compositor::LeavesFrames << true
+                                                 << QStringList{x11First};
+        QTest::newRow("leaves frames, no Xwayland") << noXwayland << true << Compositor::LeavesFrames << true
+                                                    << QStringList();
+        QTest::newRow("leaves frames, user's QT_QPA_PLATFORM=wayland")
+            << with(waylandSession, {"QT_QPA_PLATFORM=wayland"}) << true << Compositor::LeavesFrames << true
+            << QStringList();
+        QTest::newRow("leaves frames, QT_QPA_PLATFORM empty is unset")
+            << with(waylandSession, {"QT_QPA_PLATFORM="}) << true << Compositor::LeavesFrames << true
+            << QStringList{x11First};
+        QTest::newRow("leaves frames, the user wants no frame")
+            << with(waylandSession, {"QT_WAYLAND_DISABLE_WINDOWDECORATION=1"}) << true << Compositor::LeavesFrames
+            << true << QStringList{none};
+        QTest::newRow("leaves frames, the user wants no frame, own buffer integration")
+            << with(waylandSession, {"QT_WAYLAND_DISABLE_WINDOWDECORATION=1",
+                                     "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl"})
+            << true << Compositor::LeavesFrames << true << QStringList();
+        QTest::newRow("leaves frames, QT_WAYLAND_DISABLE_WINDOWDECORATION=0")
+            << with(waylandSession, {"QT_WAYLAND_DISABLE_WINDOWDECORATION=0"}) << true << Compositor::LeavesFrames
+            << true << QStringList{x11First};
+        QTest::newRow("leaves frames, user's own buffer integration")
+            << with(waylandSession, {"QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl"}) << true
+            << Compositor::LeavesFrames << true << QStringList{x11First};
+
+        // No answer: Qt decides, with everything it has.
+        QTest::newRow("compositor unreachable") << waylandSession << true << Compositor::Unreachable << true
+                                                << QStringList();
+        QTest::newRow("compositor unreachable, no Xwayland")
+            << noXwayland << true << Compositor::Unreachable << true << QStringList();
+
+        // A socket handed over is Qt's: never asked through, whatever the compositor would say.
+        QTest::newRow("WAYLAND_SOCKET, draws frames") << with(waylandSession, {"WAYLAND_SOCKET=3"}) << true
+                                                      << Compositor::DrawsFrames << false << QStringList();
+        QTest::newRow("WAYLAND_SOCKET, leaves frames") << with(waylandSession, {"WAYLAND_SOCKET=3"}) << true
+                                                       << Compositor::LeavesFrames << false << QStringList();
+        QTest::newRow("WAYLAND_SOCKET, user's QT_QPA_PLATFORM=wayland")
+            << QStringList{"WAYLAND_SOCKET=3", "QT_QPA_PLATFORM=wayland"} << true << Compositor::DrawsFrames << false
+            << QStringList();
+
+        // The session bus.
+        QTest::newRow("no session bus") << QStringList{"DISPLAY=:0"} << false << Compositor::DrawsFrames << false
+                                        << QStringList{"DBUS_SESSION_BUS_ADDRESS=disabled:"};
+        QTest::newRow("no session bus, the user's address")
+            << QStringList{"DISPLAY=:0", "DBUS_SESSION_BUS_ADDRESS=unix:path=/run/bus"} << false
+            << Compositor::DrawsFrames << false << QStringList();
+        QTest::newRow("the user's address and the bus") << QStringList{"DBUS_SESSION_BUS_ADDRESS=unix:path=/run/bus"}
+                                                        << true << Compositor::DrawsFrames << false << QStringList();
+        QTest::newRow("no session bus, draws frames") << waylandSession << false << Compositor::DrawsFrames << true
+                                                      << QStringList{none, "DBUS_SESSION_BUS_ADDRESS=disabled:"};
+        QTest::newRow("no session bus, leaves frames") << waylandSession << false << Compositor::LeavesFrames << true
+                                                       << QStringList{x11First, "DBUS_SESSION_BUS_ADDRESS=disabled:"};
+    }
+    void settings()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(bool, sessionBus);
+        QFETCH(Compositor, answer);
+        QFETCH(bool, asked);
+        QFETCH(QStringList, settings);
+
+        QProcessEnvironment given;
+        for (const QString &variable : environment)
+            given.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+        bool wasAsked = false;
+        QStringList made;
+        for (const auto &[name, value] : runtime::platformSettings(given, sessionBus, [&] {
+                 wasAsked = true;
+                 return answer;
+             }))
+            made << QString::fromLatin1(name + '=' + value);
+        QCOMPARE(made, settings);
+        QCOMPARE(wasAsked, asked);
+    }
+
+    // What the program sets, asking a compositor that answers as the case
+    // wants, in a Wayland session with Xwayland.
+    void askingTheCompositor_data()
+    {
+        QTest::addColumn<bool>("offersDecoration");
+        QTest::addColumn<uint>("mode");     // the answer to set_mode(server_side): 2 server_side, 1 client_side, 0 none
+        QTest::addColumn<bool>("handedOver"); // a socket to the compositor in WAYLAND_SOCKET
+        QTest::addColumn<QByteArray>("platform");
+        QTest::addColumn<QByteArray>("integration");
+
+        QTest::newRow("answers server_side") << true << 2u << false << QByteArray() << QByteArray("none");
+        QTest::newRow("offers xdg-decoration, answers client_side")
+            << true << 1u << false << QByteArray("xcb;wayland") << QByteArray();
+        QTest::newRow("no xdg-decoration") << false << 0u << false << QByteArray("xcb;wayland") << QByteArray();
+        QTest::newRow("offers xdg-decoration, never answers") << true << 0u << false << QByteArray() << QByteArray();
+        QTest::newRow("WAYLAND_SOCKET handed over") << true << 2u << true << QByteArray() << QByteArray();
+    }
+    void askingTheCompositor()
+    {
+        QFETCH(bool, offersDecoration);
+        QFETCH(uint, mode);
+        QFETCH(bool, handedOver);
+        QFETCH(QByteArray, platform);
+        QFETCH(QByteArray, integration);
+
+        QTemporaryDir runtimeDir;
+        QVERIFY(runtimeDir.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
+        for (const char *name : {"QT_QPA_PLATFORM", "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION",
+                                 "QT_WAYLAND_DISABLE_WINDOWDECORATION", "WAYLAND_SOCKET"})
+            qunsetenv(name);
+        qputenv("XDG_SESSION_TYPE", "wayland");
+        qputenv("DISPLAY", ":0");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:"); // not this test's
+        FakeCompositor fake;
+        fake.offersDecoration = offersDecoration;
+        fake.mode = mode;
+        int sockets[2] = {-1, -1};
+        if (handedOver) {
+            QVERIFY(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) == 0);
+            QVERIFY(wl_client_create(fake.display, sockets[0]));
+            qputenv("WAYLAND_SOCKET", QByteArray::number(sockets[1]));
+        }
+        qputenv("WAYLAND_DISPLAY", fake.start());
+
+        runtime::choosePlatformDefaults();
+        QCOMPARE(qgetenv("QT_QPA_PLATFORM"), platform);
+        QCOMPARE(qgetenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION"), integration);
+        if (handedOver) {
+            // Left for Qt: libwayland would have taken it from the environment and closed it.
+            QCOMPARE(qgetenv("WAYLAND_SOCKET"), QByteArray::number(sockets[1]));
+            QVERIFY(::fcntl(sockets[1], F_GETFD) != -1);
+            ::close(sockets[1]);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstWaylandRoute)
+#include "tst_waylandroute.moc"
