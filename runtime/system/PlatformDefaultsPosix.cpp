@@ -3,7 +3,6 @@
 
 #include "runtime/system/PlatformDefaults.h"
 
-#include "runtime/system/QtMessages.h"
 
 #include <QDeadlineTimer>
 
@@ -172,11 +171,11 @@ void choosePlatformDefaults()
     const bool sessionBus = !runtimeDir.isEmpty() && ::stat((runtimeDir + "/bus").constData(), &bus) == 0
         && S_ISSOCK(bus.st_mode) && bus.st_uid == ::geteuid();
     const auto settings = platformSettings(QProcessEnvironment::systemEnvironment(), sessionBus, askCompositor);
-    for (const auto &[name, value] : settings) {
+    // Qt reports the buffer integration it was told to leave out as a failure to
+    // load it, while the first window takes shape: DisplayOpening holds Qt's
+    // platform warnings back until then.
+    for (const auto &[name, value] : settings)
         qputenv(name.constData(), value);
-        if (name == bufferIntegration)
-            dropBufferIntegrationNotices(); // Qt reports the integration it was told not to load as a failure
-    }
 }
 
 } // namespace runtime
