@@ -235,10 +235,10 @@ size_of() { local g=${1%%+*}; echo "${g%x*} ${g#*x}"; }
 figures=() # contrast ratios and picture errors, for the summary
 
 # capture WINDOW NAME: the screen with the window on it, its place and frame.
-# Returns 1 when the window went away meanwhile: the title lasts only a second
-# and may go while the screen is being taken. Returns 2 when the title was on
+# Returns 1 when the window went away meanwhile. Returns 2 when the title was on
 # the screen still once the picture was taken, yet the picture shows no pink
-# lettering. The other windows stay until the test acts.
+# lettering. The title, which lasts only a second, is taken with the program
+# held at its first frame; the other windows stay until the test acts.
 capture() {
     window_name=$2
     shot=$shots/$window_name.png
@@ -409,22 +409,15 @@ check_result() {
 note "theme $theme, scale $scale, fonts $fonts, screen $screen"
 start_desktop
 xdotool mousemove 0 0 # no pointer over a control: nothing lit up by hovering
-# The title shows for a second; on a busy machine that may be over before it is
-# captured, and the run starts again.
-for attempt in 1 2 3 4 5; do
-    start_morvelle
-    next_drawn_window "" "the title window"
-    title=$window
-    captured=0
-    capture "$title" title || captured=$?
-    [ "$captured" -eq 0 ] && break
-    [ "$captured" -eq 1 ] || fail "the title window shows without its pink lettering"
-    note "attempt $attempt: the title went before it was captured"
-    kill "$pid"
-    wait "$pid" || true
-    rm -rf "$work/runtime"
-    [ "$attempt" -lt 5 ] || fail "the title never stayed long enough to be captured"
-done
+# The title shows for a second from its first frame: the program is held
+# (SIGSTOP) the moment that frame is up, until the title is captured.
+start_morvelle
+title=$("$xclient" stop-at-drawn "$pid" '#A7CAF0' "$bound") || fail "the program was not held at its drawn title"
+captured=0
+capture "$title" title || captured=$?
+kill -CONT "$pid"
+[ "$captured" -ne 1 ] || fail "the title window went while the program was held"
+[ "$captured" -eq 0 ] || fail "the title window shows without its pink lettering"
 check_window 377 213 200 199
 next_drawn_window "$title" "the clover window"
 main=$window

@@ -3,7 +3,8 @@
 
 # What the screen shows, shared by the end-to-end scripts; sourced after
 # processes.sh. The sourcing script sets "work", "shots", "test_case",
-# "shot_number" and "assets" (the folder of the pictures).
+# "shot_number", "assets" (the folder of the pictures) and, for hold_title,
+# "xclient" (the xclient helper).
 
 # fail MESSAGE: says what went wrong, keeps the screen as it was, ends the run.
 fail() {
@@ -73,6 +74,17 @@ expect_share() {
 
 light_blue='#A7CAF0'
 
+# hold_title PID: stops the process (SIGSTOP) the moment its first window, the
+# title, has its first frame on the screen, light blue at its corners; its id
+# goes to $title. The title's second counts from that frame, so it shows until
+# the caller lets the process go on (kill -CONT).
+hold_title() {
+    title=$("$xclient" stop-at-drawn "$1" "$light_blue" "$bound") || fail "the program was not held at its drawn title"
+}
+
+# check_title WINDOW: the title, on a program held since the title's first frame
+# (hold_title): the title lasts a second from that frame, and held, it shows
+# all through the checks.
 check_title() {
     local title=$1
     expect_size "$title" 200x199 "title window"
@@ -81,8 +93,7 @@ check_title() {
     local types
     types=$(xprop -id "$title" _NET_WM_WINDOW_TYPE)
     [[ $types == *"= _NET_WM_WINDOW_TYPE_SPLASH"* ]] || fail "title window's preferred type is not splash: $types"
-    # A window is mapped before it is drawn: the picture is checked once the first frame is up.
-    wait_until "the title's first frame" drawn "$title" "$light_blue"
+    drawn "$title" "$light_blue" || fail "the title's first frame is not on the screen"
     local picture
     picture=$(client_picture "$title" title)
     expect_colour "$picture" 2 2 "$light_blue" "title field, top left"

@@ -6,7 +6,8 @@
 #
 # usage: x11_e2e.sh CASE MORVELLE XCLIENT ASSETS SHOTS
 #   CASE      mouse | keyboard | keypad | held | close | restart | doubleclick | nobus | slowwm
-#   XCLIENT   the xclient helper (WM_DELETE_WINDOW, _NET_WM_PING, how long a window showed, which show)
+#   XCLIENT   the xclient helper (WM_DELETE_WINDOW, _NET_WM_PING, how long a window showed, which show,
+#             the program held at its drawn title)
 #   ASSETS    the folder of the rank pictures, to tell which one is shown
 #   SHOTS     where the screenshots go, kept for a look after a failure
 set -euo pipefail
@@ -99,9 +100,9 @@ focused_on() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 # clover window, which comes by itself; sets $title and $main.
 run_to_clover_window() {
     start_morvelle
-    next_window "$pid" "" "the title window"
-    title=$window
+    hold_title "$pid"
     check_title "$title"
+    kill -CONT "$pid"
     next_window "$pid" "$title" "the clover window after the title"
     main=$window
     check_clover_window "$main"
@@ -113,12 +114,13 @@ start_display 1024x768
 case $test_case in
 mouse)
     start_morvelle
-    next_window "$pid" "" "the title window"
-    title=$window
+    hold_title "$pid"
     check_title "$title"
-    # A click on the title does nothing; the point lies over the clover window's
-    # background too, should the title be gone by then.
+    # A click on the title does nothing. Made while the program is held, it is
+    # in its queue while the title shows; the point lies over the clover
+    # window's background too, should the title's second be up first.
     click_client "$title" 100 3
+    kill -CONT "$pid"
     next_window "$pid" "$title" "the clover window after the title"
     main=$window
     check_clover_window "$main"
@@ -198,28 +200,17 @@ close)
     for target in title main result; do
         note "closing the $target window"
         if [ "$target" = title ]; then
-            # It must come before the title's own second is up, so it goes the
-            # moment the title is mapped, as a task bar sends it at the soonest. A
-            # close that reached the title while it showed must end the program;
-            # only one proven late (the title gone before it arrived, as on a
-            # machine too busy to send it in time) is tried again.
-            closed=""
-            for attempt in 1 2 3 4 5; do
-                start_morvelle
-                wait_until "the title window to be made" title_made "$pid"
-                sent=0
-                "$xclient" close-at-map "$window" "$bound" || sent=$?
-                [ "$sent" -eq 0 ] || [ "$sent" -eq 3 ] || fail "the close could not be sent to the title"
-                title=$window
-                ended_or_moved_on() { gone "$pid" || have_one_new_window "$pid" "$title"; }
-                wait_until "the program to end or show its clover window" ended_or_moved_on
-                if gone "$pid"; then closed=yes && break; fi
-                [ "$sent" -eq 3 ] || fail "the title window ignored a close that reached it while it showed"
-                note "attempt $attempt: the title's second was up before the close arrived"
-                kill "$pid"
-                wait "$pid" || true
-            done
-            [ -n "$closed" ] || fail "closing the title window never ended the program"
+            # It must reach the title while it shows: the program is held at the
+            # title's first frame while the close is sent, and it is in the
+            # program's queue before the title's second can be up. A close that
+            # reached the title while it showed must end the program.
+            start_morvelle
+            hold_title "$pid"
+            "$xclient" delete "$title" || fail "the close could not be sent to the title"
+            kill -CONT "$pid"
+            ended_or_moved_on() { gone "$pid" || have_one_new_window "$pid" "$title"; }
+            wait_until "the program to end or show its clover window" ended_or_moved_on
+            gone "$pid" || fail "the title window ignored a close that reached it while it showed"
         else
             run_to_clover_window
             window=$main

@@ -4,9 +4,6 @@
 // What a window manager or task bar says to a client, for the X11 end-to-end runs:
 //   xclient delete WINDOW        ask the window to close (ICCCM WM_DELETE_WINDOW); exits
 //                                once the server has handled it, 1 if it refused it
-//   xclient close-at-map WINDOW SECONDS
-//                                ask it to close the moment it is mapped, or at once if
-//                                it is; exits 3 if it was unmapped or gone first (late)
 //   xclient ping WINDOW SECONDS  _NET_WM_PING it and wait for the answer, which the
 //                                client sends only once every event before it is handled
 //   xclient shown WINDOW SECONDS wait for the window to be mapped and then unmapped or
@@ -16,6 +13,12 @@
 //   xclient stop-at-shown PID SECONDS
 //                                stop the process (SIGSTOP) the moment a window of it is
 //                                viewable, and print the window's id
+//   xclient stop-at-drawn PID #RRGGBB SECONDS
+//                                stop the process (SIGSTOP) the moment the first window of
+//                                it that shows has drawn itself: its top-left and
+//                                bottom-right corners show the colour, within 12 of 255 a
+//                                channel; print the window's id. Fails where that window
+//                                goes first, or the process is stopped only once it has gone
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -143,47 +146,6 @@ int shown(xcb_connection_t *connection, xcb_window_t window, int seconds)
     return 1;
 }
 
-int closeAtMap(xcb_connection_t *connection, xcb_window_t window, int seconds)
-{
-    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
-    // Asked after listening, so a map in between is not missed.
-    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
-        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr), &std::free);
-    if (!attributes)
-        return 3; // gone already
-    bool mapped = attributes->map_state != XCB_MAP_STATE_UNMAPPED;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
-    while (!mapped) {
-        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
-            const int type = event->response_type & 0x7f;
-            std::free(event);
-            if (type == XCB_MAP_NOTIFY)
-                mapped = true;
-            else if (type == XCB_DESTROY_NOTIFY)
-                return 3;
-        }
-        if (mapped)
-            break;
-        if (xcb_connection_has_error(connection) || std::chrono::steady_clock::now() >= deadline) {
-            std::fprintf(stderr, "xclient: window 0x%x never mapped in %d s\n", window, seconds);
-            return 1;
-        }
-        ::poll(&fd, 1, 10);
-    }
-    // Once the server has handled the close, an unmap it made before has
-    // reached us; a window destroyed before refuses the close, and was late.
-    send(connection, window, protocolMessage(connection, window, atom(connection, "WM_DELETE_WINDOW"), XCB_CURRENT_TIME));
-    bool late = false;
-    while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
-        const int type = event->response_type & 0x7f;
-        std::free(event);
-        late = late || type == XCB_UNMAP_NOTIFY || type == XCB_DESTROY_NOTIFY;
-    }
-    return late ? 3 : 0;
-}
-
 template <class Reply>
 using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
 
@@ -275,6 +237,182 @@ int stopAtShown(xcb_connection_t *connection, xcb_window_t root, pid_t pid, int 
     return 1;
 }
 
+// The colour of a pixel of a Z-format image, as 0xRRGGBB, by the visual's masks.
+class Pixels
+{
+public:
+    Pixels(const xcb_setup_t *setup, const xcb_visualtype_t &visual, int bitsPerPixel)
+        : m_lsbFirst(setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST)
+        , m_bytes(bitsPerPixel / 8)
+        , m_masks{visual.red_mask, visual.green_mask, visual.blue_mask}
+    {
+    }
+
+    // The pixel at (x, y) of an image whose rows are `stride` bytes apart.
+    uint32_t rgb(const uint8_t *data, int stride, int x, int y) const
+    {
+        const uint8_t *at = data + y * stride + x * m_bytes;
+        uint32_t value = 0;
+        for (int i = 0; i < m_bytes; ++i)
+            value |= uint32_t(at[m_lsbFirst ? i : m_bytes - 1 - i]) << (8 * i);
+        uint32_t rgb = 0;
+        for (const uint32_t mask : m_masks) {
+            uint32_t channel = value & mask;
+            uint32_t top = mask;
+            while (top && !(top & 1)) {
+                top >>= 1;
+                channel >>= 1;
+            }
+            rgb = (rgb << 8) | (top ? channel * 255 / top : 0);
+        }
+        return rgb;
+    }
+
+    bool usable() const { return m_bytes >= 2 && m_bytes <= 4; }
+
+private:
+    bool m_lsbFirst;
+    int m_bytes;
+    uint32_t m_masks[3];
+};
+
+bool near(uint32_t a, uint32_t b)
+{
+    for (int shift : {16, 8, 0}) {
+        const int d = int((a >> shift) & 0xff) - int((b >> shift) & 0xff);
+        if (d > 12 || d < -12)
+            return false;
+    }
+    return true;
+}
+
+// "#RRGGBB" or "RRGGBB" as 0xRRGGBB.
+std::optional<uint32_t> colourOf(const char *text)
+{
+    if (*text == '#')
+        ++text;
+    if (std::strlen(text) != 6 || std::strspn(text, "0123456789abcdefABCDEF") != 6)
+        return std::nullopt;
+    return static_cast<uint32_t>(std::strtoul(text, nullptr, 16));
+}
+
+const xcb_visualtype_t *visualType(const xcb_setup_t *setup, xcb_visualid_t id)
+{
+    for (auto screens = xcb_setup_roots_iterator(setup); screens.rem; xcb_screen_next(&screens))
+        for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem; xcb_depth_next(&depths))
+            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals))
+                if (visuals.data->visual_id == id)
+                    return visuals.data;
+    return nullptr;
+}
+
+int bitsPerPixel(const xcb_setup_t *setup, uint8_t depth)
+{
+    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem; xcb_format_next(&formats))
+        if (formats.data->depth == depth)
+            return formats.data->bits_per_pixel;
+    return 0;
+}
+
+enum class Look { Drawn, NotYet, Gone, Unreadable };
+
+// Whether the window shows the colour at two 3x3 patches two pixels in from its
+// top-left and bottom-right corners. A frame goes to the server from the top
+// down where it goes in parts, so both corners mean the whole frame is there.
+// Read from the window itself: on a composited server (Xwayland) that is what
+// the program drew, where the root holds no picture.
+Look look(xcb_connection_t *connection, xcb_window_t window, uint32_t colour)
+{
+    const auto geometryAsked = xcb_get_geometry(connection, window);
+    const auto attributesAsked = xcb_get_window_attributes(connection, window);
+    const Owned<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, geometryAsked, nullptr),
+                                                   &std::free);
+    const Owned<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, attributesAsked, nullptr), &std::free);
+    if (!geometry || !attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        return Look::Gone;
+    const xcb_setup_t *setup = xcb_get_setup(connection);
+    const xcb_visualtype_t *visual = visualType(setup, attributes->visual);
+    const int width = geometry->width, height = geometry->height, patch = 3, inset = 2;
+    if (!visual || width < 2 * (inset + patch) || height < 2 * (inset + patch))
+        return Look::NotYet;
+    const int16_t corners[2][2] = {{int16_t(inset), int16_t(inset)},
+                                   {int16_t(width - inset - patch), int16_t(height - inset - patch)}};
+    xcb_get_image_cookie_t asked[2];
+    for (int i = 0; i < 2; ++i)
+        asked[i] = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, corners[i][0], corners[i][1], patch,
+                                 patch, ~0u);
+    bool drawn = true, gone = false;
+    for (const auto &cookie : asked) {
+        const Owned<xcb_get_image_reply_t> image(xcb_get_image_reply(connection, cookie, nullptr), &std::free);
+        if (!image) {
+            gone = true; // unmapped meanwhile: the server refuses a picture of it
+            continue;
+        }
+        const Pixels pixels(setup, *visual, bitsPerPixel(setup, image->depth));
+        if (!pixels.usable())
+            return Look::Unreadable;
+        const int stride = xcb_get_image_data_length(image.get()) / patch;
+        for (int y = 0; y < patch; ++y)
+            for (int x = 0; x < patch; ++x)
+                drawn = drawn && near(pixels.rgb(xcb_get_image_data(image.get()), stride, x, y), colour);
+    }
+    return gone ? Look::Gone : drawn ? Look::Drawn : Look::NotYet;
+}
+
+// Stops the process (SIGSTOP) the moment the first window of it that shows has
+// drawn itself in the colour, and prints the window's id; the caller lets it go
+// on (SIGCONT). A window timed from its first frame then shows all the while the
+// process is held.
+int stopAtDrawn(xcb_connection_t *connection, xcb_window_t root, pid_t pid, uint32_t colour, int seconds)
+{
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    xcb_window_t window = XCB_WINDOW_NONE;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (window == XCB_WINDOW_NONE) {
+            const std::vector<xcb_window_t> shown = viewable(connection, root, "_NET_WM_PID", std::to_string(pid));
+            if (!shown.empty())
+                window = shown.front();
+        }
+        if (window != XCB_WINDOW_NONE) {
+            const Look seen = look(connection, window, colour);
+            if (seen == Look::Unreadable) {
+                std::fprintf(stderr, "xclient: the pixels of window 0x%x are in a format not read here\n", window);
+                return 1;
+            }
+            if (seen == Look::Gone) {
+                std::fprintf(stderr, "xclient: window 0x%x of process %d went before it showed #%06X\n", window,
+                             static_cast<int>(pid), colour);
+                return 1;
+            }
+            if (seen == Look::Drawn) {
+                if (::kill(pid, SIGSTOP) != 0) {
+                    std::perror("xclient: kill");
+                    return 1;
+                }
+                // Held now: a window still drawn was held on the screen.
+                if (look(connection, window, colour) != Look::Drawn) {
+                    std::fprintf(stderr, "xclient: process %d was stopped only once window 0x%x had gone\n",
+                                 static_cast<int>(pid), window);
+                    return 1;
+                }
+                std::printf("%u\n", window);
+                return 0;
+            }
+        }
+        if (xcb_connection_has_error(connection))
+            return 1;
+        std::this_thread::sleep_for(2ms); // the frame is caught within milliseconds of going up
+    }
+    if (window == XCB_WINDOW_NONE)
+        std::fprintf(stderr, "xclient: no window of process %d showed in %d s\n", static_cast<int>(pid), seconds);
+    else
+        std::fprintf(stderr, "xclient: window 0x%x of process %d did not show #%06X at its corners in %d s\n", window,
+                     static_cast<int>(pid), colour, seconds);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -282,12 +420,13 @@ int main(int argc, char *argv[])
     const std::string command = argc > 2 ? argv[1] : "";
     const std::string by = argc > 2 ? argv[2] : "";
     if (!(command == "delete" && argc == 3)
-        && !((command == "ping" || command == "shown" || command == "close-at-map") && argc == 4)
+        && !((command == "ping" || command == "shown") && argc == 4)
         && !(command == "visible" && (by == "pid" || by == "name") && argc == 4)
-        && !(command == "stop-at-shown" && argc == 4)) {
-        std::fprintf(stderr, "usage: xclient delete WINDOW | xclient ping|shown|close-at-map WINDOW SECONDS\n"
+        && !(command == "stop-at-shown" && argc == 4)
+        && !(command == "stop-at-drawn" && argc == 5 && colourOf(argv[3]))) {
+        std::fprintf(stderr, "usage: xclient delete WINDOW | xclient ping|shown WINDOW SECONDS\n"
                              "       xclient visible pid PID | xclient visible name NAME\n"
-                             "       xclient stop-at-shown PID SECONDS\n");
+                             "       xclient stop-at-shown PID SECONDS | xclient stop-at-drawn PID #RRGGBB SECONDS\n");
         return 2;
     }
     const auto window = static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0));
@@ -307,12 +446,13 @@ int main(int argc, char *argv[])
         status = send(connection, window, protocolMessage(connection, window, atom(connection, "WM_DELETE_WINDOW"), XCB_CURRENT_TIME)) ? 0 : 1;
     else if (command == "ping")
         status = ping(connection, root, window, std::atoi(argv[3]));
-    else if (command == "close-at-map")
-        status = closeAtMap(connection, window, std::atoi(argv[3]));
     else if (command == "visible")
         status = visible(connection, root, by == "pid" ? "_NET_WM_PID" : "_NET_WM_NAME", argv[3]);
     else if (command == "stop-at-shown")
         status = stopAtShown(connection, root, static_cast<pid_t>(std::atoi(argv[2])), std::atoi(argv[3]));
+    else if (command == "stop-at-drawn")
+        status = stopAtDrawn(connection, root, static_cast<pid_t>(std::atoi(argv[2])), *colourOf(argv[3]),
+                             std::atoi(argv[4]));
     else
         status = shown(connection, window, std::atoi(argv[3]));
     xcb_disconnect(connection);
