@@ -7,6 +7,7 @@
 #include "runtime/desktop/NewPresses.h"
 #include "runtime/desktop/Placement.h"
 
+#include <QThread>
 #include <QTimer>
 
 #include <vector>
@@ -45,8 +46,10 @@ protected:
             startTimers(window);
             for (auto &action : std::exchange(m_waiting, {}))
                 runSoon(std::move(action));
-        } else if (event->type() == QEvent::Close) {
-            // No tick and no click still in the queue may reach a closed window.
+        } else if (event->type() == QEvent::Hide && !event->spontaneous()) {
+            // Closed (a close that was ignored hides nothing; a window the user
+            // minimises is hidden by the window system): no tick and no click
+            // still in the queue may reach it.
             for (QTimer *timer : timers(window))
                 timer->stop();
             window->setEnabled(false);
@@ -134,7 +137,10 @@ void endProgram()
 {
     for (QWidget *window : openWindows())
         window->close();
-    QCoreApplication::exit(0);
+    // Outside a running loop there is nothing to leave, and a stray exit()
+    // would make the next event loop of this thread return at once.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 int exec()

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +29,19 @@ public:
 class FormB final : public QWidget
 {
     Q_OBJECT
+};
+
+// A window that turns a close down while it is stubborn.
+class Stubborn final : public QWidget
+{
+    Q_OBJECT
+public:
+    Stubborn() { timer.setInterval(10); }
+    QTimer timer{this};
+    bool stubborn = true;
+
+protected:
+    void closeEvent(QCloseEvent *event) override { event->setAccepted(!stubborn); }
 };
 
 // Runs the program's event loop as main does, with a bound: a run that does
@@ -123,6 +137,20 @@ private slots:
         QVERIFY(!a->isEnabled()); // no queued click can reach it
         betweenHandlers();
         QVERIFY(a.isNull());
+    }
+
+    // A close the window turns down leaves it running, ticks and all.
+    void aCloseTurnedDownStopsNothing()
+    {
+        Stubborn &window = runtime::show<Stubborn>();
+        const auto yields = qScopeGuard([&] { window.stubborn = false; }); // so that cleanup can close it
+        QTRY_VERIFY_WITH_TIMEOUT(window.timer.isActive(), 5000);
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        QVERIFY(window.isEnabled());
+        QVERIFY(window.timer.isActive());
+        QSignalSpy ticks(&window.timer, &QTimer::timeout);
+        QVERIFY(ticks.wait(5000));
     }
 
     void afterFirstFrameRunsOnceAndNeverForAClosedWindow()
