@@ -5,6 +5,7 @@
 #   ./setup.sh run    install what it needs, build it, start it
 #   ./setup.sh test   install what the tests need, build, run every test
 #   ./setup.sh windows  cross-build for Windows and run its tests under Wine
+#   ./setup.sh reproducible  build the packages a second time and compare their bytes
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 
@@ -33,11 +34,12 @@ test_packages=(xvfb xauth openbox xdotool x11-utils libxcb1-dev imagemagick west
                gir1.2-gdkpixbuf-2.0 orca locales espeak-ng mutter xwayland sway reuse)
 
 # For Windows: MinGW-w64, Debian's Qt source (dpkg-dev unpacks it, patch
-# applies our guards) with the Wintab headers from Wine's development files,
-# NSIS for the setup program, Wine to run the tests in, and the locale sources
-# the setup program's language test compiles its Japanese, English and German
-# systems from.
-windows_packages=(dpkg-dev patch g++-mingw-w64-x86-64-posix libwine-dev nsis wine wine64 locales)
+# applies our guards), NSIS for the setup program, Wine to run the tests in,
+# and the locale sources the setup program's language test compiles its
+# Japanese, English and German systems from.
+windows_packages=(dpkg-dev patch g++-mingw-w64-x86-64-posix nsis wine wine64 locales)
+# To compare two builds: diffoscope says where they differ.
+reproducible_packages=(diffoscope)
 
 install_packages() {
     local missing=() package
@@ -60,6 +62,18 @@ build() {
     cmake --build --preset "$1"
 }
 
+# Qt for Windows, built once from source into a cache outside the tree, and
+# the Windows build against it. A build folder begun against another Qt
+# (other options) keeps that Qt's paths in its cache: it is begun afresh. The
+# build makes the setup program and Qt's source archive too.
+build_windows() {
+    MORVELLE_WINDOWS_QT=$(tools/windows/build-qt.sh)
+    export MORVELLE_WINDOWS_QT
+    local fresh=()
+    grep -qsF "Qt6_DIR:PATH=$MORVELLE_WINDOWS_QT/" build-windows/CMakeCache.txt || fresh=(--fresh)
+    build windows "${fresh[@]}"
+}
+
 case "${1:-}" in
 run)
     install_packages "${build_packages[@]}"
@@ -77,21 +91,21 @@ test)
     ;;
 windows)
     install_packages "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
-    # Qt for Windows, built once from source into a cache outside the tree.
-    MORVELLE_WINDOWS_QT=$(tools/windows/build-qt.sh)
-    export MORVELLE_WINDOWS_QT
-    # A build folder begun against another Qt (other options) keeps that Qt's
-    # paths in its cache: begin it afresh. The build makes the setup program
-    # too, which the tests install.
-    fresh=()
-    grep -qsF "Qt6_DIR:PATH=$MORVELLE_WINDOWS_QT/" build-windows/CMakeCache.txt || fresh=(--fresh)
-    build windows "${fresh[@]}"
+    build_windows
     ctest --preset windows
-    # The distributable zip, beside the build and the setup program.
-    (cd build-windows && cpack -G ZIP >/dev/null && ls "$PWD"/Morvelle-*.zip "$PWD"/Morvelle-*-setup-x64.exe)
+    # The distributable zip, beside the build, the setup program and Qt's source.
+    (cd build-windows && cpack -G ZIP >/dev/null \
+        && ls "$PWD"/Morvelle-*.zip "$PWD"/Morvelle-*-setup-x64.exe "$PWD"/Morvelle-*-qt-source.tar.xz)
+    ;;
+reproducible)
+    install_packages "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" \
+                     "${reproducible_packages[@]}"
+    build default
+    build_windows
+    ctest --preset reproducible
     ;;
 *)
-    echo "usage: $0 run|test|windows" >&2
+    echo "usage: $0 run|test|windows|reproducible" >&2
     exit 2
     ;;
 esac

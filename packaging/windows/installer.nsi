@@ -15,6 +15,8 @@ Target amd64-unicode
 RequestExecutionLevel user
 ManifestDPIAware true
 ManifestSupportedOS all
+; No file dates in the setup program: the same files make the same bytes.
+SetDateSave off
 SetCompressor /SOLID lzma
 ; A dictionary larger than the whole payload (about 13 MB), where the default
 ; 8 MB would keep the DLLs from compressing against each other: 22 kB less.

@@ -68,14 +68,15 @@ function(check_folder folder)
 
     # Qt's source, of the version the DLLs are.
     qt_dll_version(qt_version "${folder}")
-    if(NOT notices MATCHES "apt-get source qt6-base=([^ \n]+)")
-        fail("THIRD-PARTY-NOTICES.txt does not say how to fetch Qt's source")
+    if(NOT notices MATCHES "source package qt6-base[ \n]+([^ \n,]+)")
+        fail("THIRD-PARTY-NOTICES.txt does not name Qt's source package")
     endif()
     set(source_version "${CMAKE_MATCH_1}")
     string(REGEX REPLACE "^([0-9]+:)?([0-9.]+).*" "\\2" upstream "${source_version}")
     expect_equal("the upstream version of the Qt source the notices name (${source_version}), against Qt6Core.dll"
         "${upstream}" "${qt_version}")
-    expect_text("${notices_file}" "Qt ${qt_version}" "tools/windows/build-qt.sh" "-xplatform win32-g++")
+    expect_text("${notices_file}" "Qt ${qt_version}" "tools/windows/build-qt.sh" "-xplatform win32-g++"
+        "Morvelle-1.00-windows-x64-qt-source.tar.xz")
     # The credit libjpeg's licence asks of every binary that carries it.
     expect_text("${notices_file}" "Independent JPEG Group")
 

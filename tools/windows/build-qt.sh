@@ -4,15 +4,24 @@
 # Builds Qt for 64-bit Windows from Debian's own source of the Qt this machine
 # has (so the host's moc, rcc and uic match it), once, into a cache outside the
 # source tree, and prints the install prefix. A later run with the same Qt
-# version and the same options only prints the prefix.
+# version, options, patches, toolchain file, compiler and script only prints
+# the prefix; one that starts while another builds waits for it.
 #
-#   tools/windows/build-qt.sh [cache folder]
+#   tools/windows/build-qt.sh [--source FOLDER] [cache folder]
 #
+# --source takes Debian's source package (the .dsc and its tarballs) from
+# FOLDER, such as an unpacked Morvelle-*-qt-source.tar.xz, instead of fetching
+# it: nothing is downloaded then.
 # The cache defaults to $XDG_CACHE_HOME/morvelle (or ~/.cache/morvelle).
-# Needs: dpkg-dev, patch, g++-mingw-w64-x86-64-posix, libwine-dev, cmake, ninja-build,
+# Needs: dpkg-dev, patch, g++-mingw-w64-x86-64-posix, cmake, ninja-build,
 # qt6-base-dev; no root.
 set -euo pipefail
 here="$(dirname "$(readlink -f "$0")")"
+source_folder=
+if [ "${1:-}" = --source ]; then
+    source_folder="$(readlink -f "$2")"
+    shift 2
+fi
 cache="${1:-${XDG_CACHE_HOME:-$HOME/.cache}/morvelle}"
 
 version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
@@ -65,13 +74,22 @@ configure_options=(-release -shared -xplatform win32-g++ -qt-host-path /usr
     -no-feature-errormessage -no-feature-wizard -no-feature-undoview
     -nomake tests -nomake examples)
 
-# The prefix is named for the Qt version and for what shapes the build (the
-# options, the toolchain, the Wintab headers, the patches), so a change there
-# builds afresh.
-recipe="$( (printf '%s\n' "${configure_options[@]}"; cat "$here/mingw-w64-x86_64.cmake" "$here"/wintab/*.h \
-            "$here"/qt-patches/*.patch) \
+# The prefix is named for the Qt version and for all that shapes the build:
+# the options, the toolchain file, the patches, this script, and MinGW-w64's
+# compiler and linker. A change in any of them builds afresh.
+mingw=x86_64-w64-mingw32
+recipe="$( (printf '%s\n' "${configure_options[@]}"
+            cat "$here/mingw-w64-x86_64.cmake" "$here"/qt-patches/*.patch "$here/build-qt.sh"
+            "$mingw-g++-posix" --version | head -n 1
+            "$mingw-ld" --version | head -n 1) \
     | sha256sum | cut -c1-12)"
 prefix="$cache/qt-${version//[^A-Za-z0-9.]/_}-mingw-w64-$recipe"
+
+# One build at a time in a cache: a second waits here, then finds the Qt the
+# first has finished.
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+flock 9
 
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
@@ -80,63 +98,106 @@ fi
 
 work="$cache/work-$recipe"
 rm -rf "$work" "$prefix"
-mkdir -p "$work"
+mkdir -p "$work/debian"
 log() { printf '%s %s\n' "$(date +%T)" "$*" >&2; }
 
-# The machine's apt lists only binary packages. Fetch the source through a
-# private list made from the machine's own Debian sources of this release,
-# leaving the machine's apt files untouched; apt checks the download against
-# the signed index.
-log "fetching the source of qt6-base $version"
-apt_dir="$work/apt"
-mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-. /etc/os-release
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' \
-    | sort -u \
-    | while read -r uri release component; do
-        case "$release" in "$VERSION_CODENAME"|"$VERSION_CODENAME"-*) ;; *) continue ;; esac
-        [ -f "$keyring" ] && signed="[signed-by=$keyring] " || signed=
-        echo "deb-src ${signed}$uri $release $component"
-    done > "$apt_dir/sources.list.d/source.list"
-[ -s "$apt_dir/sources.list.d/source.list" ] || { echo "no Debian $VERSION_CODENAME source in apt's lists" >&2; exit 1; }
-private_apt=(-q -o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-             -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
-apt-get "${private_apt[@]}" update >&2
-(cd "$work" && apt-get "${private_apt[@]}" source --download-only "qt6-base=$version" >&2)
-(cd "$work" && dpkg-source -x qt6-base_*.dsc src >/dev/null)
+fetch_source() {
+    # The machine's apt lists only binary packages. Fetch the source through a
+    # private list made from the machine's own Debian sources of this release,
+    # leaving the machine's apt files untouched; apt checks the download
+    # against the signed index.
+    log "fetching the source of qt6-base $version"
+    local apt_dir="$work/apt" keyring=/usr/share/keyrings/debian-archive-keyring.gpg signed
+    mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+    . /etc/os-release
+    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' \
+        | sort -u \
+        | while read -r uri release component; do
+            case "$release" in "$VERSION_CODENAME"|"$VERSION_CODENAME"-*) ;; *) continue ;; esac
+            [ -f "$keyring" ] && signed="[signed-by=$keyring] " || signed=
+            echo "deb-src ${signed}$uri $release $component"
+        done > "$apt_dir/sources.list.d/source.list"
+    [ -s "$apt_dir/sources.list.d/source.list" ] || { echo "no Debian $VERSION_CODENAME source in apt's lists" >&2; exit 1; }
+    local private_apt=(-q -o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+                       -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
+    apt-get "${private_apt[@]}" update >&2
+    (cd "$work/debian" && apt-get "${private_apt[@]}" source --download-only "qt6-base=$version" >&2)
+}
 
-# Debian's repacked source leaves out the Wintab headers; ours wrap Wine's.
-mkdir -p "$work/src/src/3rdparty/wintab"
-cp "$here"/wintab/*.h "$work/src/src/3rdparty/wintab/"
-# Guards this Qt lacks, without which the parts left out above would not build.
+# Debian's source package, fetched or given; dpkg-source checks its tarballs
+# against the .dsc.
+dsc="qt6-base_${version#*:}.dsc"
+if [ -n "$source_folder" ]; then
+    [ -f "$source_folder/$dsc" ] || { echo "no $dsc in $source_folder" >&2; exit 1; }
+    log "taking the source of qt6-base $version from $source_folder"
+    cp "$source_folder/$dsc" "$work/debian/"
+    for file in $(sed -n '/^Files:/,/^[^ ]/s/^ [0-9a-f]\{32\} [0-9]* //p' "$source_folder/$dsc"); do
+        cp "$source_folder/$file" "$work/debian/"
+    done
+else
+    fetch_source
+fi
+(cd "$work" && dpkg-source -x "debian/$dsc" src >/dev/null)
+
+# Guards this Qt lacks, without which the parts left out above would not
+# build: applied exactly as written, or not at all.
 for patch in "$here"/qt-patches/*.patch; do
-    patch --quiet --directory="$work/src" --strip=1 --input="$patch"
+    patch --quiet --fuzz=0 --directory="$work/src" --strip=1 --input="$patch"
 done
+
+# The same bytes from every build: rcc dates Qt's own resources by the
+# source's last Debian upload, not by when the files were unpacked, and no
+# path of this machine's is compiled in.
+SOURCE_DATE_EPOCH="$(dpkg-parsechangelog -l "$work/src/debian/changelog" -S Timestamp)"
+export SOURCE_DATE_EPOCH
+path_maps="-ffile-prefix-map=$work/src=qtbase -ffile-prefix-map=$work/build=qtbase-build"
 
 log "configuring"
 mkdir -p "$work/build"
 cd "$work/build"
 ../src/configure -prefix "$prefix" "${configure_options[@]}" -- \
     -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" \
+    -DCMAKE_C_FLAGS="$path_maps" -DCMAKE_CXX_FLAGS="$path_maps" \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$work/configure.log" 2>&1 \
     || { tail -40 "$work/configure.log" >&2; exit 1; }
 log "building (18 to 20 minutes on two cores)"
 cmake --build . --parallel >"$work/build.log" 2>&1 || { tail -60 "$work/build.log" >&2; exit 1; }
 cmake --install . >/dev/null
-# What the DLLs are built from, for the notices that go with them (the LGPL
-# asks for the exact source): the source package and version, the options,
-# and the source's own copyright file, which names Qt's licences and those of
-# the libraries built into it.
-mkdir -p "$prefix/source"
-{ echo "Debian source package: qt6-base $version"
-  echo "Configured with: ${configure_options[*]}"
-  echo "Patched with: $(cd "$here/qt-patches" && echo *.patch), from tools/windows/qt-patches (copied to source/patches)"
-  echo "Built by: tools/windows/build-qt.sh with tools/windows/mingw-w64-x86_64.cmake"
-} >"$prefix/source/README"
-mkdir -p "$prefix/source/patches"
-cp "$here"/qt-patches/*.patch "$prefix/source/patches/"
+
+# What the DLLs are built from, for the notices and the source archive that go
+# with them (the LGPL asks for the complete source): Debian's source package
+# as fetched, and all of ours that the build used.
+mkdir -p "$prefix/source/qt-patches"
+cp "$work/debian/$dsc" "$prefix/source/"
+for file in $(sed -n '/^Files:/,/^[^ ]/s/^ [0-9a-f]\{32\} [0-9]* //p' "$work/debian/$dsc"); do
+    cp "$work/debian/$file" "$prefix/source/"
+done
+cp "$here/build-qt.sh" "$here/mingw-w64-x86_64.cmake" "$prefix/source/"
+cp "$here"/qt-patches/*.patch "$prefix/source/qt-patches/"
 cp "$work/src/debian/copyright" "$prefix/source/copyright"
+cat >"$prefix/source/README" <<README
+The complete source of Morvelle's Qt DLLs for Windows
+
+Debian source package: qt6-base $version
+Configured with: ${configure_options[*]}
+Patched with: $(cd "$here/qt-patches" && echo *.patch), in qt-patches/
+Built by: build-qt.sh with the toolchain file mingw-w64-x86_64.cmake
+
+To build the same DLLs from this folder alone, with no network, on Debian 12
+for amd64 with these packages installed:
+
+    dpkg-dev patch g++-mingw-w64-x86-64-posix cmake ninja-build
+    qt6-base-dev (version $version)
+
+run, in this folder,
+
+    ./build-qt.sh --source . CACHE
+
+where CACHE is a folder to build in. It unpacks $dsc (dpkg-source checks
+the tarballs against it), applies the patches in qt-patches/ exactly,
+configures, builds, and prints the folder Qt was installed to: the DLLs are
+in its bin/ and plugins/ folders.
+README
 touch "$prefix/.complete"
 cd "$cache"
 rm -rf "$work"
