@@ -24,7 +24,9 @@ if [ "${1:-}" = --source ]; then
 fi
 cache="${1:-${XDG_CACHE_HOME:-$HOME/.cache}/morvelle}"
 
-version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
+# The host's own Qt: with other architectures' Qt installed beside it (multiarch),
+# the bare package name would answer for each of them.
+version="$(dpkg-query -W -f='${Version}' "qt6-base-dev:$(dpkg --print-architecture)")"
 
 # A Qt for this program: three windows of pictures, labels and push buttons,
 # its tests and its four plugins; everything else left out. One group a line.
@@ -193,10 +195,10 @@ run, in this folder,
 
     ./build-qt.sh --source . CACHE
 
-where CACHE is a folder to build in. It unpacks $dsc (dpkg-source checks
-the tarballs against it), applies the patches in qt-patches/ exactly,
-configures, builds, and prints the folder Qt was installed to: the DLLs are
-in its bin/ and plugins/ folders.
+where CACHE is a folder to build in. It unpacks the .dsc (dpkg-source
+checks the tarballs against it), applies the patches in qt-patches/
+exactly, configures, builds, and prints the folder Qt was installed to: the
+DLLs are in its bin/ and plugins/ folders.
 README
 touch "$prefix/.complete"
 cd "$cache"
