@@ -5,6 +5,7 @@
 #   ./setup.sh run    install what it needs, build it, start it
 #   ./setup.sh test   install what the tests need, build, run every test
 #   ./setup.sh windows  cross-build for Windows and run its tests under Wine
+#   ./setup.sh arm64    cross-build the arm64 .deb and run its tests under QEMU
 #   ./setup.sh reproducible  build the packages a second time and compare their bytes
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
@@ -38,6 +39,11 @@ test_packages=(xvfb xauth openbox xdotool x11-utils libxcb1-dev imagemagick west
 # and the locale sources the setup program's language test compiles its
 # Japanese, English and German systems from.
 windows_packages=(dpkg-dev patch g++-mingw-w64-x86-64-posix nsis wine wine64 locales)
+# For arm64 (a Raspberry Pi, any arm64 Debian): the cross compilers, Qt and the
+# libraries the program links for arm64, installed beside this machine's own,
+# and QEMU's user-mode emulator to run the arm64 programs here.
+arm64_packages=(crossbuild-essential-arm64 qemu-user-static qt6-base-dev:arm64 libwayland-dev:arm64
+                libxkbcommon-dev:arm64 pkgconf:arm64)
 # To compare two builds: diffoscope says where they differ.
 reproducible_packages=(diffoscope)
 
@@ -54,6 +60,15 @@ install_packages() {
     "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update -q
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
         apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# add_architecture ARCH: lets dpkg take ARCH's packages beside this machine's;
+# the install_packages after it reads the new package lists.
+add_architecture() {
+    dpkg --print-foreign-architectures | grep -qx "$1" && return 0
+    local as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    "${as_root[@]}" dpkg --add-architecture "$1"
 }
 
 # build PRESET [CONFIGURE OPTION ...]
@@ -97,6 +112,15 @@ windows)
     (cd build-windows && cpack -G ZIP >/dev/null \
         && ls "$PWD"/Morvelle-*.zip "$PWD"/Morvelle-*-setup-x64.exe "$PWD"/Morvelle-*-qt-source.tar.xz)
     ;;
+arm64)
+    install_packages "${build_packages[@]}" "${test_packages[@]}"
+    add_architecture arm64
+    install_packages "${arm64_packages[@]}"
+    build arm64
+    ctest --preset arm64
+    # The package, beside the build.
+    (cd build-arm64 && cpack -G DEB >/dev/null && ls "$PWD"/morvelle_*_arm64.deb)
+    ;;
 reproducible)
     install_packages "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" \
                      "${reproducible_packages[@]}"
@@ -105,7 +129,7 @@ reproducible)
     ctest --preset reproducible
     ;;
 *)
-    echo "usage: $0 run|test|windows|reproducible" >&2
+    echo "usage: $0 run|test|windows|arm64|reproducible" >&2
     exit 2
     ;;
 esac

@@ -21,7 +21,8 @@ foreach(section IN ITEMS NAME SYNOPSIS DESCRIPTION)
     endif()
 endforeach()
 
-run(help ${CMAKE_COMMAND} -E env LANG=C.UTF-8 "${PROGRAM}" --help)
+string(REPLACE "," ";" EMULATOR "${EMULATOR}") # empty but for a cross build
+run(help ${CMAKE_COMMAND} -E env LANG=C.UTF-8 ${EMULATOR} "${PROGRAM}" --help)
 string(REGEX MATCHALL "[ \n]--?[a-z][a-z-]*" options "${help}")
 list(TRANSFORM options STRIP)
 list(REMOVE_DUPLICATES options)

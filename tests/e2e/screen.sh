@@ -103,9 +103,14 @@ check_title() {
     expect_share "$picture" 200x99+0+100 '#FD399E' 0.2 0 0.005 "no lettering in the title's lower half"
 }
 
+# A window shows (is mapped) before its first frame is drawn; on a slow
+# machine, or under an emulator, the gap is long enough to see.
+first_frame() { wait_until "the first frame of the $2" drawn "$1" "$light_blue"; }
+
 check_clover_window() {
     local main=$1
     expect_size "$main" 305x278 "clover window"
+    first_frame "$main" "clover window"
     local left right top bottom
     read -r left right top bottom < <(frame_extents "$main")
     [ "$top" -gt 0 ] || fail "clover window has no title bar (frame $left $right $top $bottom)"
@@ -130,6 +135,7 @@ check_clover_window() {
 check_result() {
     local kekka=$1
     expect_size "$kekka" 306x280 "result window"
+    first_frame "$kekka" "result window"
     local picture
     picture=$(client_picture "$kekka" result)
     expect_colour "$picture" 2 2 "$light_blue" "result window background"

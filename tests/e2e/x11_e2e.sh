@@ -10,9 +10,12 @@
 #             the program held at its drawn title)
 #   ASSETS    the folder of the rank pictures, to tell which one is shown
 #   SHOTS     where the screenshots go, kept for a look after a failure
+# MORVELLE_EMULATOR, if set, is the command the program runs under: a cross
+# build's program is started through it (qemu-aarch64-static for arm64).
 set -euo pipefail
 
 test_case=$1 morvelle=$2 xclient=$3 assets=$4 shots=$5
+read -r -a emulator <<<"${MORVELLE_EMULATOR:-}"
 bound=60 # seconds: the limit for anything awaited; a loaded machine still passes
 
 work=$(mktemp -d)
@@ -41,7 +44,7 @@ runs=0
 start_morvelle() {
     runs=$((runs + 1))
     out=$work/morvelle-$runs
-    XDG_RUNTIME_DIR=$runtime_dir LANG=C.UTF-8 "$morvelle" >"$out.stdout" 2>"$out.stderr" &
+    XDG_RUNTIME_DIR=$runtime_dir LANG=C.UTF-8 "${emulator[@]}" "$morvelle" >"$out.stdout" 2>"$out.stderr" &
     pid=$!
     started+=("$pid")
 }
