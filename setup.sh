@@ -124,8 +124,11 @@ arm64)
 reproducible)
     install_packages "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" \
                      "${reproducible_packages[@]}"
+    add_architecture arm64
+    install_packages "${arm64_packages[@]}"
     build default
     build_windows
+    build arm64
     ctest --preset reproducible
     ;;
 *)

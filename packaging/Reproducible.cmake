@@ -15,6 +15,13 @@ if(NOT MORVELLE_SOURCE_DATE_EPOCH)
         execute_process(COMMAND "${GIT_EXECUTABLE}" log -1 --format=%ct
             WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
             OUTPUT_VARIABLE MORVELLE_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        # Read again when a commit is made (in a worktree too, whose .git is a file).
+        execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --path-format=absolute --git-path logs/HEAD
+            WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+            OUTPUT_VARIABLE head_log OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        if(EXISTS "${head_log}")
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${head_log}")
+        endif()
     endif()
 endif()
 if(NOT MORVELLE_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
@@ -22,10 +29,6 @@ if(NOT MORVELLE_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
     string(REGEX REPLACE ".*  " "" released "${released}")
     execute_process(COMMAND date -u -d "${released}" +%s
         OUTPUT_VARIABLE MORVELLE_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-endif()
-# Rereads the date when the last commit changes.
-if(EXISTS "${PROJECT_SOURCE_DIR}/.git/logs/HEAD")
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/.git/logs/HEAD")
 endif()
 
 # For every tool the build runs: rcc dates the resources by it, fontTools the

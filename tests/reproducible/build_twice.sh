@@ -3,24 +3,26 @@
 # SPDX-FileCopyrightText: Morvelle developers
 # Builds the packages a second time, as someone else would on another day,
 # and compares their bytes with the first build's: the .deb from the default
-# build, and the Windows zip, setup program and Qt source archive from the
-# Windows one. The second build differs from the first in its folder (deeper,
+# build and the arm64 one, and the Windows zip, setup program and Qt source
+# archive from the Windows one. The second build differs from the first in its folder (deeper,
 # and another name), umask, time zone, locale and time. Where the bytes
 # differ, diffoscope says where.
 #
-#   build_twice.sh SOURCE FIRST_BUILD FIRST_WINDOWS_BUILD WORK
+#   build_twice.sh SOURCE FIRST_BUILD FIRST_WINDOWS_BUILD FIRST_ARM64_BUILD WORK
 # with MORVELLE_WINDOWS_QT naming the Qt for Windows both builds use.
 set -euo pipefail
-source_dir=$1 first_build=$2 first_windows=$3 work=$4
+source_dir=$1 first_build=$2 first_windows=$3 first_arm64=$4 work=$5
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -n "${MORVELLE_WINDOWS_QT:-}" ] || fail "MORVELLE_WINDOWS_QT is not set"
 [ -f "$first_windows/CMakeCache.txt" ] || fail "no Windows build in $first_windows"
+[ -f "$first_arm64/CMakeCache.txt" ] || fail "no arm64 build in $first_arm64"
 
 rm -rf "$work"
 mkdir -p "$work/first" "$work/locales"
 
 # The first build's packages, as its folders hold them.
 (cd "$work/first" && cpack -G DEB --config "$first_build/CPackConfig.cmake" -B deb >/dev/null)
+(cd "$work/first" && cpack -G DEB --config "$first_arm64/CPackConfig.cmake" -B deb >/dev/null)
 (cd "$work/first" && cpack -G ZIP --config "$first_windows/CPackConfig.cmake" -B zip >/dev/null)
 cp "$first_windows"/Morvelle-*-setup-x64.exe "$first_windows"/Morvelle-*-qt-source.tar.xz "$work/first/"
 
@@ -46,6 +48,9 @@ localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8" 2>/dev/null || [ -d "$wo
     cmake --preset default -DBUILD_TESTING=OFF >/dev/null
     cmake --build --preset default >/dev/null
     cpack -G DEB --config build/CPackConfig.cmake -B "$work/second/deb" >/dev/null
+    cmake --preset arm64 -DBUILD_TESTING=OFF >/dev/null
+    cmake --build --preset arm64 >/dev/null
+    cpack -G DEB --config build-arm64/CPackConfig.cmake -B "$work/second/deb" >/dev/null
     cmake --preset windows -DBUILD_TESTING=OFF >/dev/null
     cmake --build --preset windows >/dev/null
     cpack -G ZIP --config build-windows/CPackConfig.cmake -B "$work/second/zip" >/dev/null
