@@ -3,12 +3,10 @@
 # SPDX-FileCopyrightText: Morvelle developers
 """The guard check on small sources: the faults it must find, and Qt's own
 ways of commenting an #endif it must let pass."""
-import importlib.util
+import runpy
 import sys
 
-spec = importlib.util.spec_from_file_location('check_guards', sys.argv[1])
-check_guards = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_guards)
+faults = runpy.run_path(sys.argv[1])['faults']
 
 CASES = [
     # name, source, the faults' line numbers
@@ -30,7 +28,7 @@ CASES = [
 
 failed = 0
 for name, source, expected in CASES:
-    found = [int(fault.split(':')[1]) for fault in check_guards.faults('case', source.splitlines())]
+    found = [int(fault.split(':')[1]) for fault in faults('case', source.splitlines())]
     if found != expected:
         print(f'{name}: faults on lines {found}, expected {expected}')
         failed += 1
