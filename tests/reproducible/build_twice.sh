@@ -71,3 +71,12 @@ for first in "$work"/first/deb/*.deb "$work"/first/zip/*.zip "$work"/first/*.exe
     fi
 done
 [ "$differ" -eq 0 ] || fail "the two builds differ"
+
+# Both builds ran on one file system, which lists a folder's names in the same
+# order each time, so the comparison cannot catch an order taken from it: the
+# zip must list its files in order of name.
+for zip in "$work"/first/zip/*.zip; do
+    python3 -c 'import sys, zipfile
+names = [entry.filename for entry in zipfile.ZipFile(sys.argv[1]).infolist()]
+sys.exit(names != sorted(names))' "$zip" || fail "$(basename "$zip") does not list its files in order of name"
+done
