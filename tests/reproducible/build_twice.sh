@@ -80,3 +80,6 @@ for zip in "$work"/first/zip/*.zip; do
 names = [entry.filename for entry in zipfile.ZipFile(sys.argv[1]).infolist()]
 sys.exit(names != sorted(names))' "$zip" || fail "$(basename "$zip") does not list its files in order of name"
 done
+
+# Kept only after a failure, to look into: two source trees and their builds.
+rm -rf "$work"

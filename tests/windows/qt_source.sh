@@ -43,3 +43,5 @@ for patch in "${patches[@]}"; do
 done
 "$check_guards" "${touched[@]}" || fail "an #endif in the patched files closes another #if than it names"
 echo "$top: ${#patches[@]} patches applied exactly to qt6-base $version; ${#touched[@]} patched files' guards close in order"
+# Kept only after a failure, to look into.
+cd / && rm -rf "$work"
