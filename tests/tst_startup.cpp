@@ -4,6 +4,7 @@
 // Starting the real program: the first run stays, a second one ends at once.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -127,6 +128,7 @@ class TstStartup : public QObject
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_locales; // the locales the rows run in, made here: LOCPATH
     QProcess m_xServer;
     QString m_xServerDisplay;
     int m_waylandSocket = -1;
@@ -195,6 +197,20 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        // Whatever locales the machine has generated: the rows name theirs, and one in Latin-1.
+        QVERIFY(m_locales.isValid());
+        const QList<QStringList> locales = {{"C", "UTF-8", "C.UTF-8"}, {"ja_JP", "UTF-8", "ja_JP.UTF-8"},
+                                            {"de_DE", "UTF-8", "de_DE.UTF-8"},
+                                            {"de_DE", "ISO-8859-1", "de_DE.ISO-8859-1"}};
+        for (const QStringList &locale : locales) {
+            QProcess localedef;
+            localedef.start(QStringLiteral("localedef"), {"-i", locale[0], "-c", "-f", locale[1],
+                                                          m_locales.filePath(locale[2])});
+            QVERIFY2(localedef.waitForFinished(60000) && localedef.exitStatus() == QProcess::NormalExit
+                         && QFileInfo(m_locales.filePath(locale[2])).isDir(),
+                     qPrintable("could not make the locale " + locale[2] + " (Debian: locales): "
+                                + QString::fromLocal8Bit(localedef.readAllStandardError())));
+        }
     }
 
     void cleanupTestCase()
@@ -341,6 +357,38 @@ private slots:
         QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QStringLiteral("morvelle: %1\n").arg(error));
     }
 
+    // The same line in any locale setting, installed or not, UTF-8 or not: the
+    // program chooses UTF-8 characters before Qt would, and say so, itself.
+    void noDisplayEndsInOneLineInEveryLocale_data()
+    {
+        QTest::addColumn<QStringList>("locale"); // the variables set; every other one unset
+        QTest::addColumn<QString>("error");      // all of standard error
+        const QString english = QStringLiteral("morvelle: no display to open: tried X11, but DISPLAY is not set\n");
+        const QString japanese = QStringLiteral("morvelle: 開けるディスプレイがありません：X11（DISPLAYが設定されていません）を試しました\n");
+        QTest::newRow("none set") << QStringList() << english;
+        QTest::newRow("LANG=C") << QStringList{"LANG=C"} << english;
+        QTest::newRow("LANG=POSIX") << QStringList{"LANG=POSIX"} << english;
+        QTest::newRow("LC_ALL=C over a Japanese LANG") << QStringList{"LC_ALL=C", "LANG=ja_JP.UTF-8"} << english;
+        QTest::newRow("LANG=ja_JP.UTF-8") << QStringList{"LANG=ja_JP.UTF-8"} << japanese;
+        QTest::newRow("LANG=ja_JP.EUC-JP, not installed") << QStringList{"LANG=ja_JP.EUC-JP"} << japanese;
+        QTest::newRow("LC_ALL=ja_JP.EUC-JP, not installed") << QStringList{"LC_ALL=ja_JP.EUC-JP"} << japanese;
+        QTest::newRow("LANG=de_DE.ISO-8859-1") << QStringList{"LANG=de_DE.ISO-8859-1"} << english;
+        QTest::newRow("LC_ALL=de_DE.ISO-8859-1") << QStringList{"LC_ALL=de_DE.ISO-8859-1"} << english;
+        QTest::newRow("LC_CTYPE=C, LANG=ja_JP.UTF-8") << QStringList{"LC_CTYPE=C", "LANG=ja_JP.UTF-8"} << japanese;
+    }
+    void noDisplayEndsInOneLineInEveryLocale()
+    {
+        QFETCH(QStringList, locale);
+        QFETCH(QString, error);
+        QStringList changes{"-LANG", "-LC_ALL", "-LC_CTYPE", "-LC_MESSAGES", "-LANGUAGE", "LOCPATH=" + m_locales.path()};
+        QProcess process;
+        QVERIFY(runToEnd(process, withoutDisplay(m_dir.path(), changes + locale), {}));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), error);
+    }
+
     void secondStartWithoutADisplayEndsInOneLine()
     {
         QProcess first;
@@ -413,7 +461,8 @@ private slots:
         QFETCH(QString, error);
         QProcess process;
         QVERIFY(runToEnd(process, withoutDisplay(m_dir.path(), {QStringLiteral("LANG=") + language, "-LC_ALL",
-                                                                "-LC_MESSAGES", "-LANGUAGE"}),
+                                                                "-LC_MESSAGES", "-LANGUAGE", "-LC_CTYPE",
+                                                                "LOCPATH=" + m_locales.path()}),
                          arguments));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), status);

@@ -10,7 +10,9 @@
 #include "xdg-shell-client-protocol.h"
 #include <wayland-client.h>
 
+#include <clocale>
 #include <cstring>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +35,10 @@
 //   * A socket handed over in WAYLAND_SOCKET is Qt's alone (libwayland takes
 //     it on connecting): nothing is asked through it, and Qt frames as above.
 //   The user's own QT_QPA_PLATFORM, -platform and QT_WAYLAND_* settings win.
+// - Characters: Qt runs on a UTF-8 LC_CTYPE and, in a locale of another
+//   character set ("C", or one not installed), switches to a UTF-8 one itself;
+//   Qt 6.8 says so in four lines on standard error. The same switch is made
+//   first here, where Qt will read it, so that the program's output is its own.
 // - No session bus: Qt's D-Bus would start one through autolaunch (dbus-launch)
 //   and leave it behind; a desktop that runs a screen reader has a bus, so
 //   without one there is nothing to connect to. An address of a kind libdbus
@@ -137,6 +143,42 @@ Compositor askCompositor()
                                                                       : Compositor::LeavesFrames;
 }
 
+bool isUtf8(const char *codeset)
+{
+    return qstricmp(codeset, "UTF-8") == 0 || qstricmp(codeset, "utf8") == 0;
+}
+
+// The locale of the environment with Qt's choice of a UTF-8 LC_CTYPE: the same
+// locale in UTF-8 where installed, else C.UTF-8; every other category unchanged.
+void chooseUtf8Characters()
+{
+    std::setlocale(LC_ALL, ""); // as Qt does; a locale not installed leaves "C"
+    if (isUtf8(nl_langinfo(CODESET)))
+        return;
+    QByteArray name = std::setlocale(LC_CTYPE, nullptr);
+    name.truncate(name.indexOf('.') == -1 ? name.size() : name.indexOf('.'));
+    name.truncate(name.indexOf('@') == -1 ? name.size() : name.indexOf('@'));
+    QByteArray chosen;
+    for (const QByteArray &candidate : {name + ".UTF-8", QByteArray("C.UTF-8")}) {
+        if (std::setlocale(LC_CTYPE, candidate.constData())) {
+            chosen = candidate;
+            break;
+        }
+    }
+    if (chosen.isEmpty())
+        return; // none installed: Qt's own warning is then the truth
+    // LC_ALL would override LC_CTYPE: it gives way to every category set to its value.
+    const QByteArray all = qgetenv("LC_ALL");
+    if (!all.isEmpty()) {
+        for (const char *category : {"LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY", "LC_MESSAGES",
+                                     "LC_PAPER", "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT",
+                                     "LC_IDENTIFICATION"})
+            qputenv(category, all);
+        qunsetenv("LC_ALL");
+    }
+    qputenv("LC_CTYPE", chosen);
+}
+
 } // namespace
 
 QList<std::pair<QByteArray, QByteArray>> platformSettings(const QProcessEnvironment &environment, bool sessionBus,
@@ -165,6 +207,7 @@ QList<std::pair<QByteArray, QByteArray>> platformSettings(const QProcessEnvironm
 
 void choosePlatformDefaults()
 {
+    chooseUtf8Characters();
     // The bus libdbus finds by itself when no address is given.
     const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
     struct stat bus {};
