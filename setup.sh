@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: Morvelle developers
-# Morvelle on a Debian 12 machine, from nothing:
+# Morvelle on a Debian 12 or 13 machine, from nothing:
 #   ./setup.sh run    install what it needs, build it, start it
 #   ./setup.sh test   install what the tests need, build, run every test
 #   ./setup.sh windows  cross-build for Windows and run its tests under Wine
 #   ./setup.sh arm64    cross-build the arm64 .deb and run its tests under QEMU
 #   ./setup.sh reproducible  build the packages a second time and compare their bytes
+#   ./setup.sh debian13  on Debian 12: a fresh clone's "./setup.sh test" in a new
+#                        Debian 13 root, and this machine's .deb installed there
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 
@@ -46,6 +48,9 @@ arm64_packages=(crossbuild-essential-arm64 qemu-user-static qt6-base-dev:arm64 l
                 libxkbcommon-dev:arm64 pkgconf:arm64)
 # To compare two builds: diffoscope says where they differ.
 reproducible_packages=(diffoscope)
+# For Debian 13 on a Debian 12 machine: the tool that makes its root, and git
+# to clone the project into it.
+debian13_packages=(mmdebstrap git)
 
 install_packages() {
     local missing=() package
@@ -89,6 +94,61 @@ build_windows() {
     build windows "${fresh[@]}"
 }
 
+# stage NAME COMMAND...: runs one stage of several, says how it ended, and
+# goes on to the next whatever it did; stages_summary closes with the count.
+stage_results=()
+stage() {
+    local name=$1 status=0
+    shift
+    echo "=== $name"
+    "$@" || status=$?
+    if [ "$status" -eq 0 ]; then
+        stage_results+=("passed  $name")
+    else
+        stage_results+=("FAILED  $name (status $status)")
+    fi
+    echo "=== $name: $([ "$status" -eq 0 ] && echo passed || echo "failed, status $status")"
+}
+stages_summary() {
+    local result failed=0
+    echo "=== stages"
+    for result in "${stage_results[@]}"; do
+        echo "    $result"
+        [[ $result == passed* ]] || failed=$((failed + 1))
+    done
+    echo "stages: $((${#stage_results[@]} - failed)) passed, $failed failed"
+    [ "$failed" -eq 0 ]
+}
+
+# The machine's Debian release, by its major number.
+debian_release() { cut -d. -f1 /etc/debian_version; }
+
+# In a new Debian 13 root, kept in build-debian13/root until the next run: a
+# fresh clone of what is committed here runs "./setup.sh test" exactly as a
+# newcomer on Debian 13 would; then the package built here on Debian 12 is
+# installed there and draws a whole fortune on Xvfb.
+debian13() {
+    local root=build-debian13/root
+    # The package users download, as this machine builds it.
+    stage "Debian 12: the package" build_package
+    stage "Debian 13: a new root" tools/debian13/make-root.sh "$root"
+    [ -d "$root/usr" ] || { stages_summary; return 1; }
+    git clone -q --no-local . "$root/root/morvelle"
+    cp build/morvelle_*_amd64.deb "$root/root/" 2>/dev/null || true
+    stage "Debian 13: ./setup.sh test" tools/debian13/run-in-root.sh "$root" -- \
+        bash -c 'cd /root/morvelle && ./setup.sh test'
+    stage "Debian 13: the Debian 12 package installed, a whole draw" tools/debian13/run-in-root.sh "$root" -- \
+        bash -c 'cd /root/morvelle && apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends \
+                     /root/morvelle_*_amd64.deb >/dev/null &&
+                 dpkg-query -W morvelle &&
+                 tests/e2e/x11_e2e.sh mouse /usr/games/morvelle build/tests/e2e/xclient assets /tmp/screenshots'
+    stages_summary
+}
+
+build_package() {
+    build default && (cd build && cpack -G DEB >/dev/null && ls "$PWD"/morvelle_*_amd64.deb)
+}
+
 case "${1:-}" in
 run)
     install_packages "${build_packages[@]}"
@@ -98,11 +158,13 @@ run)
 test)
     install_packages "${build_packages[@]}" "${test_packages[@]}"
     # Unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer,
-    # then everything on the ordinary build; its summary closes the run.
-    build sanitize
-    ctest --preset sanitize -L unit
-    build default
-    ctest --preset default
+    # then everything on the ordinary build; each stage runs whatever the one
+    # before it did, and the run fails if any failed.
+    stage "sanitizers: build" build sanitize
+    stage "sanitizers: unit tests" ctest --preset sanitize -L unit
+    stage "build" build default
+    stage "every test" ctest --preset default
+    stages_summary
     ;;
 windows)
     install_packages "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
@@ -131,8 +193,16 @@ reproducible)
     build arm64
     ctest --preset reproducible
     ;;
+debian13)
+    if [ "$(debian_release)" != 12 ]; then
+        echo "This machine runs Debian $(debian_release): \"./setup.sh test\" is its test."
+        exit 0
+    fi
+    install_packages "${build_packages[@]}" "${test_packages[@]}" "${debian13_packages[@]}"
+    debian13
+    ;;
 *)
-    echo "usage: $0 run|test|windows|arm64|reproducible" >&2
+    echo "usage: $0 run|test|windows|arm64|reproducible|debian13" >&2
     exit 2
     ;;
 esac
