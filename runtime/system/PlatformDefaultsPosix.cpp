@@ -29,7 +29,8 @@
 //     has Xwayland: the windows go through X11, where the compositor frames
 //     them in the desktop's own look at X11's memory (Qt 6.4 draws its own
 //     frame only with the EGL integration loaded, two and a half times the
-//     memory). X11 gives up sharpness at fractional scales only.
+//     memory; Qt 6.8 draws it in shared memory). X11 gives up sharpness at
+//     fractional scales only.
 //   * No Xwayland, the user asked for Wayland, or no answer within a second:
 //     Qt loads its integration and draws the frame itself where it must.
 //   * A socket handed over in WAYLAND_SOCKET is Qt's alone (libwayland takes
