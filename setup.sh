@@ -98,16 +98,17 @@ build_windows() {
 # goes on to the next whatever it did; stages_summary closes with the count.
 stage_results=()
 stage() {
-    local name=$1 status=0
+    local name=$1 status=0 start=$SECONDS
     shift
     echo "=== $name"
     "$@" || status=$?
+    local took="$((SECONDS - start)) s"
     if [ "$status" -eq 0 ]; then
-        stage_results+=("passed  $name")
+        stage_results+=("passed  $name ($took)")
     else
-        stage_results+=("FAILED  $name (status $status)")
+        stage_results+=("FAILED  $name (status $status, $took)")
     fi
-    echo "=== $name: $([ "$status" -eq 0 ] && echo passed || echo "failed, status $status")"
+    echo "=== $name: $([ "$status" -eq 0 ] && echo passed || echo "failed, status $status"), $took"
 }
 stages_summary() {
     local result failed=0
@@ -156,7 +157,8 @@ run)
     exec build/morvelle
     ;;
 test)
-    install_packages "${build_packages[@]}" "${test_packages[@]}"
+    stage packages install_packages "${build_packages[@]}" "${test_packages[@]}"
+    [[ ${stage_results[0]} == passed* ]] || { stages_summary; exit 1; }
     # Unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer,
     # then everything on the ordinary build; each stage runs whatever the one
     # before it did, and the run fails if any failed.
