@@ -5,7 +5,7 @@
 # The built program on Wayland compositors without Xwayland, started as a user
 # starts it: its windows are framed, by the compositor where it draws frames
 # (and then the program stays lean: no EGL, no GPU libraries), by Qt where it
-# leaves them to its clients. It prints nothing of its own, and a user's own
+# leaves them to its clients. It prints nothing, and a user's own
 # choice of Qt's buffer integration still holds.
 #
 # usage: wayland_frames.sh CASE MORVELLE SHOTS
@@ -39,34 +39,31 @@ clean_up_on_exit
 
 runs=0
 # run_to_clover_window [VAR=VALUE...]: starts the program as a user of a
-# Wayland session does, with its protocol log, and waits until it has given
-# the clover window its size; its id in $pid, its log in $log, its windows
-# ("INDEX WIDTH HEIGHT DECORATION TITLE" a line) in $windows.
+# Wayland session does, through a recorder of its own, and waits until it has
+# given the clover window its size; its id in $pid, its standard error in
+# $log, its windows ("INDEX WIDTH HEIGHT DECORATION TITLE" a line) in $windows.
 run_to_clover_window() {
     runs=$((runs + 1))
-    local runtime=$work/runtime-$runs
+    local runtime=$work/runtime-$runs record=$work/morvelle-$runs.wire
     mkdir -m 0700 "$runtime"
-    log=$work/morvelle-$runs.stderr
+    record_wayland "$runtime" "$record"
+    log=$work/morvelle-$runs.log
     env -u DISPLAY -u QT_QPA_PLATFORM -u QT_WAYLAND_CLIENT_BUFFER_INTEGRATION -u QT_WAYLAND_DISABLE_WINDOWDECORATION \
-        XDG_SESSION_TYPE=wayland XDG_RUNTIME_DIR="$runtime" LANG=C.UTF-8 "$@" WAYLAND_DEBUG=client \
+        XDG_SESSION_TYPE=wayland XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$recorded_display" LANG=C.UTF-8 "$@" \
         "$morvelle" 2>"$log" &
     pid=$!
     started+=("$pid")
-    wait_until "the clover window" has_sized_windows "$log" 2
-    windows=$(wayland_windows "$log")
+    wait_until "the clover window" has_sized_windows "$record" 2
+    windows=$(wayland_windows "$record")
 }
 
 # clover_window FIELD: a field of the clover window's line (2 width, 3 height, 4 decoration, 5 title).
 clover_window() { awk -v f="$1" '$1 == 2 {print $f}' <<<"$windows"; }
 
-# expect_silent: once the program has ended, its whole standard error is its
-# protocol log and nothing else.
+# expect_silent: once the program has ended, it has printed nothing.
 expect_silent() {
     gone "$pid" || fail "the program still runs: what it prints is not all there yet"
-    local own status=0
-    own=$(grep -v '^\[' "$log") || status=$? # 1: no line but the protocol log
-    [ "$status" -le 1 ] || fail "could not read $log"
-    [ -z "$own" ] || fail "the program printed: $(head -c 400 <<<"$own")"
+    [ ! -s "$log" ] || fail "the program printed: $(head -c 400 "$log")"
 }
 
 # light_blue_on_screen: the screen, in $shot, shows the clover window's light
