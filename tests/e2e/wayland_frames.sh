@@ -97,8 +97,10 @@ weston)
     wait_until "the clover window's light blue on the screen (see $shot)" light_blue_on_screen
     bar="${bw}x20+${bx#+}+$((${by#+} - 22))"
     # The caption and the buttons are grey on light grey: the window has no keyboard focus here.
-    light=$(convert "$shot" -crop "$bar" +repage -colorspace Gray -fx 'u > 0.8' -format '%[fx:mean]' info:)
-    ink=$(convert "$shot" -crop "$bar" +repage -colorspace Gray -fx 'u < 0.8' -format '%[fx:mean]' info:)
+    # Light is what is above 80 % grey, ink the rest (-threshold: ImageMagick 7.1's
+    # -fx also prints "list" where the number is read).
+    light=$(convert "$shot" -crop "$bar" +repage -colorspace Gray -threshold 80% -format '%[fx:mean]' info:)
+    ink=$(awk "BEGIN {print 1 - $light}")
     awk "BEGIN {exit !($light > 0.7 && $ink > 0.01)}" \
         || fail "no title bar with a caption above the clover window: $light light, $ink ink in $bar, see $shot"
     note "the clover window with Qt's frame, $(clover_window 2)x$(clover_window 3); $shot"
