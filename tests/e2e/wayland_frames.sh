@@ -57,6 +57,9 @@ run_to_clover_window() {
     windows=$(wayland_windows "$record")
 }
 
+# qt_version_of PID: the version of the Qt the program runs on, as it loaded it.
+qt_version_of() { grep -m 1 -o 'libQt6Core\.so\.[0-9.]*[0-9]' "/proc/$1/maps" | sed 's/.*\.so\.//'; }
+
 # clover_window FIELD: a field of the clover window's line (2 width, 3 height, 4 decoration, 5 title).
 clover_window() { awk -v f="$1" '$1 == 2 {print $f}' <<<"$windows"; }
 
@@ -115,14 +118,21 @@ sway)
         || fail "the program drew a frame of its own too: $(clover_window 2)x$(clover_window 3) for its 305x278"
     [ "$(clover_window 5)" = Morvelle ] || fail "the clover window's caption: $(clover_window 5)"
     ! uses_egl "$pid" || fail "the program loaded EGL: $(grep -Eo '/[^ ]*(libEGL_mesa|libLLVM|_dri)[^ ]*' "/proc/$pid/maps" | sort -u | tr '\n' ' ')"
+    qt=$(qt_version_of "$pid") || fail "no Qt in the program's memory map"
     stop
     expect_silent
-    note "sway draws the frame; the program drew none and loaded no EGL"
+    note "sway draws the frame; the program drew none and loaded no EGL (Qt $qt)"
 
-    run_to_clover_window QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl
-    uses_egl "$pid" || fail "the user's QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl was overridden"
+    # The user's choice of integration holds. Qt 6.4 loads the one it is told
+    # as it connects, whatever its windows; Qt 6.8 only for an OpenGL window,
+    # which the program's windows are where the user also has the widgets
+    # drawn through OpenGL (QT_WIDGETS_RHI=1).
+    user=(QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl)
+    printf '%s\n' 6.8 "$qt" | sort -C -V && user+=(QT_WIDGETS_RHI=1) # Qt 6.8 or later
+    run_to_clover_window "${user[@]}"
+    uses_egl "$pid" || fail "the user's ${user[*]} was overridden: no EGL loaded on Qt $qt"
     stop
-    note "the user's choice of integration holds"
+    note "the user's ${user[*]} holds on Qt $qt"
     ;;
 *)
     echo "no such case: $test_case" >&2
