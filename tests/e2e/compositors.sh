@@ -7,7 +7,9 @@
 # Each start_* sets WAYLAND_DISPLAY to the compositor's socket as a full path,
 # so the program keeps its own XDG_RUNTIME_DIR (and its own instance claim).
 
-socket_ready() { [ -S "$1" ] || { gone "$2" && fail "the compositor ended at its start: $(tail -c 600 "$3")"; }; }
+# socket_ready SOCKET PID LOG: the socket is there, or the process that was to
+# make it has ended (and the script fails).
+socket_ready() { [ -S "$1" ] || { gone "$2" && fail "$(basename "$1")'s server ended at its start: $(tail -c 600 "$3")"; }; }
 
 # start_weston [OPTION...]: weston, which leaves frames to its clients, drawing
 # with pixman so that weston-screenshooter can take the screen (with --debug).
@@ -99,9 +101,28 @@ gnome_login=(XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESK
 # uses_egl PID: the process has loaded Mesa's EGL and its compiler.
 uses_egl() { grep -Eq '/libEGL_mesa\.so|/libLLVM|_dri\.so' "/proc/$1/maps"; }
 
-# wayland_windows LOG: the toplevels a Wayland client made, from its protocol
-# log, one line each: INDEX WIDTH HEIGHT DECORATION TITLE (wayland_windows.py).
+# record_wayland FOLDER RECORD: a recorder between the compositor at
+# WAYLAND_DISPLAY and its next clients (wayland_record.py): they reach it at
+# $recorded_display, a socket in FOLDER, and what they and the compositor say
+# goes to RECORD, read from the wire rather than from libwayland's log.
+record_wayland() {
+    recorded_display=$1/wayland-record
+    python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_record.py" "$recorded_display" "$WAYLAND_DISPLAY" "$2" \
+        2>"$2.log" &
+    started+=($!)
+    wait_until "the recorder's socket" socket_ready "$recorded_display" $! "$2.log"
+}
+
+# wayland_windows RECORD: the toplevels a Wayland client showed, one line
+# each: INDEX WIDTH HEIGHT DECORATION TITLE (wayland_windows.py).
 wayland_windows() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" "$1"; }
 
-# has_sized_windows LOG N: the client has given N windows their size.
-has_sized_windows() { [ "$(wayland_windows "$1" | awk '$2 > 0' | wc -l)" -ge "$2" ]; }
+# wayland_requests RECORD: the requests it sent, INTERFACE.MESSAGE a line.
+wayland_requests() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" --requests "$1"; }
+
+# has_sized_windows RECORD N: the client has given N windows their size.
+has_sized_windows() {
+    local windows
+    windows=$(wayland_windows "$1") || fail "could not read $1"
+    [ "$(awk '$2 > 0' <<<"$windows" | wc -l)" -ge "$2" ]
+}

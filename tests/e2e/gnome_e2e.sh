@@ -32,7 +32,8 @@ source "$here/screen.sh"
 # shellcheck source=compositors.sh
 source "$here/compositors.sh"
 
-clean_up_on_exit "$work/mutter.log" 20
+record=$work/morvelle.wire # what the program says on Wayland (start_morvelle)
+clean_up_on_exit "$work/mutter.log" 20 "$record.log" 20
 
 # On Xwayland the root window holds no picture: a window is taken with the
 # frame mutter put around it (frame_of), as the user sees it.
@@ -75,9 +76,12 @@ expect_framed() {
     note "$2: title bar of $top px, caption Morvelle, $(shot_window "$(frame_of "$1")" "$3")"
 }
 
+# start_morvelle [VAR=VALUE...]: the program, as a GNOME login starts it,
+# reaching mutter through a recorder of what it says on Wayland ($record).
 start_morvelle() {
-    env "${no_qt_settings[@]}" "${gnome_login[@]}" "$@" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 WAYLAND_DEBUG=client \
-        "$morvelle" >"$work/morvelle.stdout" 2>"$work/morvelle.stderr" &
+    record_wayland "$work/runtime" "$record"
+    env "${no_qt_settings[@]}" "${gnome_login[@]}" "$@" XDG_RUNTIME_DIR="$work/runtime" \
+        WAYLAND_DISPLAY="$recorded_display" LANG=C.UTF-8 "$morvelle" >"$work/morvelle.stdout" 2>"$work/morvelle.stderr" &
     pid=$!
     started+=("$pid")
 }
@@ -88,9 +92,9 @@ mkdir -m 0700 "$work/runtime"
 # expect_framed_by_qt: the program's windows on Wayland, where mutter draws no
 # frames: the title without one, the clover window with Qt's.
 expect_framed_by_qt() {
-    wait_until "the clover window on Wayland" has_sized_windows "$work/morvelle.stderr" 2
+    wait_until "the clover window on Wayland" has_sized_windows "$record" 2
     local windows
-    windows=$(wayland_windows "$work/morvelle.stderr")
+    windows=$(wayland_windows "$record")
     local index width height decoration caption
     while read -r index width height decoration caption; do
         case $index in
@@ -119,7 +123,7 @@ run_session() {
     # The title shows for a second only: the program is held while the test
     # reads what the window manager made of it.
     title=$("$xclient" stop-at-shown "$pid" "$bound") \
-        || fail "no window of the program showed through Xwayland$(has_sized_windows "$work/morvelle.stderr" 1 && echo ': it went to Wayland')"
+        || fail "no window of the program showed through Xwayland$(has_sized_windows "$record" 1 && echo ': it went to Wayland')"
     expect_size "$title" 200x199 "the title window"
     local extents types
     extents=$(frame_extents "$title") || fail "the title is gone"
@@ -134,7 +138,11 @@ run_session() {
     check_clover_window "$main"
     expect_framed "$main" "the clover window" clover-framed
     ! uses_egl "$pid" || fail "the program loaded EGL on X11"
-    ! grep -q 'xdg_toplevel' "$work/morvelle.stderr" || fail "a window went to Wayland unframed"
+    # What it sent on Wayland: the question about frames, and no window.
+    local requests
+    requests=$(wayland_requests "$record") || fail "could not read $record"
+    grep -qx 'wl_display.get_registry' <<<"$requests" || fail "the program did not ask mutter about frames"
+    ! grep -qx 'xdg_surface.get_toplevel' <<<"$requests" || fail "the program made a window on Wayland too"
 
     click_client "$main" $((104 + 44)) $((8 + 40))
     next_window "$pid" "$main" "the result window"

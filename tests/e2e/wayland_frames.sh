@@ -5,7 +5,7 @@
 # The built program on Wayland compositors without Xwayland, started as a user
 # starts it: its windows are framed, by the compositor where it draws frames
 # (and then the program stays lean: no EGL, no GPU libraries), by Qt where it
-# leaves them to its clients. It prints nothing of its own, and a user's own
+# leaves them to its clients. It prints nothing, and a user's own
 # choice of Qt's buffer integration still holds.
 #
 # usage: wayland_frames.sh CASE MORVELLE SHOTS
@@ -39,34 +39,34 @@ clean_up_on_exit
 
 runs=0
 # run_to_clover_window [VAR=VALUE...]: starts the program as a user of a
-# Wayland session does, with its protocol log, and waits until it has given
-# the clover window its size; its id in $pid, its log in $log, its windows
-# ("INDEX WIDTH HEIGHT DECORATION TITLE" a line) in $windows.
+# Wayland session does, through a recorder of its own, and waits until it has
+# given the clover window its size; its id in $pid, its standard error in
+# $log, its windows ("INDEX WIDTH HEIGHT DECORATION TITLE" a line) in $windows.
 run_to_clover_window() {
     runs=$((runs + 1))
-    local runtime=$work/runtime-$runs
+    local runtime=$work/runtime-$runs record=$work/morvelle-$runs.wire
     mkdir -m 0700 "$runtime"
-    log=$work/morvelle-$runs.stderr
+    record_wayland "$runtime" "$record"
+    log=$work/morvelle-$runs.log
     env -u DISPLAY -u QT_QPA_PLATFORM -u QT_WAYLAND_CLIENT_BUFFER_INTEGRATION -u QT_WAYLAND_DISABLE_WINDOWDECORATION \
-        XDG_SESSION_TYPE=wayland XDG_RUNTIME_DIR="$runtime" LANG=C.UTF-8 "$@" WAYLAND_DEBUG=client \
+        XDG_SESSION_TYPE=wayland XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$recorded_display" LANG=C.UTF-8 "$@" \
         "$morvelle" 2>"$log" &
     pid=$!
     started+=("$pid")
-    wait_until "the clover window" has_sized_windows "$log" 2
-    windows=$(wayland_windows "$log")
+    wait_until "the clover window" has_sized_windows "$record" 2
+    windows=$(wayland_windows "$record")
 }
+
+# qt_version_of PID: the version of the Qt the program runs on, as it loaded it.
+qt_version_of() { grep -m 1 -o 'libQt6Core\.so\.[0-9.]*[0-9]' "/proc/$1/maps" | sed 's/.*\.so\.//'; }
 
 # clover_window FIELD: a field of the clover window's line (2 width, 3 height, 4 decoration, 5 title).
 clover_window() { awk -v f="$1" '$1 == 2 {print $f}' <<<"$windows"; }
 
-# expect_silent: once the program has ended, its whole standard error is its
-# protocol log and nothing else.
+# expect_silent: once the program has ended, it has printed nothing.
 expect_silent() {
     gone "$pid" || fail "the program still runs: what it prints is not all there yet"
-    local own status=0
-    own=$(grep -v '^\[' "$log") || status=$? # 1: no line but the protocol log
-    [ "$status" -le 1 ] || fail "could not read $log"
-    [ -z "$own" ] || fail "the program printed: $(head -c 400 <<<"$own")"
+    [ ! -s "$log" ] || fail "the program printed: $(head -c 400 "$log")"
 }
 
 # light_blue_on_screen: the screen, in $shot, shows the clover window's light
@@ -100,8 +100,10 @@ weston)
     wait_until "the clover window's light blue on the screen (see $shot)" light_blue_on_screen
     bar="${bw}x20+${bx#+}+$((${by#+} - 22))"
     # The caption and the buttons are grey on light grey: the window has no keyboard focus here.
-    light=$(convert "$shot" -crop "$bar" +repage -colorspace Gray -fx 'u > 0.8' -format '%[fx:mean]' info:)
-    ink=$(convert "$shot" -crop "$bar" +repage -colorspace Gray -fx 'u < 0.8' -format '%[fx:mean]' info:)
+    # Light is what is above 80 % grey, ink the rest (-threshold: ImageMagick 7.1's
+    # -fx also prints "list" where the number is read).
+    light=$(convert "$shot" -crop "$bar" +repage -colorspace Gray -threshold 80% -format '%[fx:mean]' info:)
+    ink=$(awk "BEGIN {print 1 - $light}")
     awk "BEGIN {exit !($light > 0.7 && $ink > 0.01)}" \
         || fail "no title bar with a caption above the clover window: $light light, $ink ink in $bar, see $shot"
     note "the clover window with Qt's frame, $(clover_window 2)x$(clover_window 3); $shot"
@@ -116,14 +118,21 @@ sway)
         || fail "the program drew a frame of its own too: $(clover_window 2)x$(clover_window 3) for its 305x278"
     [ "$(clover_window 5)" = Morvelle ] || fail "the clover window's caption: $(clover_window 5)"
     ! uses_egl "$pid" || fail "the program loaded EGL: $(grep -Eo '/[^ ]*(libEGL_mesa|libLLVM|_dri)[^ ]*' "/proc/$pid/maps" | sort -u | tr '\n' ' ')"
+    qt=$(qt_version_of "$pid") || fail "no Qt in the program's memory map"
     stop
     expect_silent
-    note "sway draws the frame; the program drew none and loaded no EGL"
+    note "sway draws the frame; the program drew none and loaded no EGL (Qt $qt)"
 
-    run_to_clover_window QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl
-    uses_egl "$pid" || fail "the user's QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl was overridden"
+    # The user's choice of integration holds. Qt 6.4 loads the one it is told
+    # as it connects, whatever its windows; Qt 6.8 only for an OpenGL window,
+    # which the program's windows are where the user also has the widgets
+    # drawn through OpenGL (QT_WIDGETS_RHI=1).
+    user=(QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl)
+    printf '%s\n' 6.8 "$qt" | sort -C -V && user+=(QT_WIDGETS_RHI=1) # Qt 6.8 or later
+    run_to_clover_window "${user[@]}"
+    uses_egl "$pid" || fail "the user's ${user[*]} was overridden: no EGL loaded on Qt $qt"
     stop
-    note "the user's choice of integration holds"
+    note "the user's ${user[*]} holds on Qt $qt"
     ;;
 *)
     echo "no such case: $test_case" >&2

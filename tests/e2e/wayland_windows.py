@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: Morvelle developers
-"""The toplevel windows a Wayland client showed (gave a buffer), read from its
-protocol log (WAYLAND_DEBUG=client on its standard error), one line each, in
-the order it made them:
+"""The toplevel windows a Wayland client showed (gave a buffer), read from the
+record wayland_record.py wrote of its connections, one line each, in the order
+it made them:
 
     INDEX WIDTH HEIGHT DECORATION TITLE
 
@@ -12,54 +12,74 @@ content with any frame it draws itself, without shadows. DECORATION is the
 compositor's last word on who draws the frame: "server", "client", or "none"
 where the two never spoke of it.
 
-usage: wayland_windows.py LOG
+With --requests: every request the client sent, INTERFACE.MESSAGE a line.
+
+usage: wayland_windows.py [--requests] RECORD
 """
-import re
+import json
 import sys
 
-CALL = re.compile(r'^\[[ 0-9.]+\]\s+(->\s+)?(\w+)@(\d+)\.(\w+)\((.*)\)$')
 
-
-def toplevels(lines):
-    windows = []  # [width, height, decoration, title, shown]
-    by_toplevel, by_surface, by_decoration, by_wl_surface, wl_surface_of = {}, {}, {}, {}, {}
+def entries(path):
+    """The record's entries; a last line not yet ended is still being written."""
+    with open(path, encoding='utf-8') as file:
+        lines = file.read().split('\n')[:-1]
     for line in lines:
-        call = CALL.match(line.strip())
-        if not call:
-            continue
-        sent, interface, number, request, arguments = call.groups()
-        if sent and request == 'get_xdg_surface':
-            shell_surface, surface = re.findall(r'@(\d+)', arguments)
-            wl_surface_of[shell_surface] = surface
-        elif sent and interface == 'xdg_surface' and request == 'get_toplevel':
+        entry = json.loads(line)
+        if 'error' in entry:
+            sys.exit(f'wayland_windows.py: the record of client {entry["client"]} is incomplete: {entry["error"]}')
+        yield entry
+
+
+def requests(record):
+    return [f'{entry["interface"]}.{entry["message"]}' for entry in record if entry['sender'] == 'client']
+
+
+def toplevels(record):
+    windows = []  # [width, height, decoration, title, shown]
+    # Per connection and object id: the wl_surface of an xdg_surface, and the
+    # window of an xdg_toplevel, xdg_surface, wl_surface or decoration.
+    wl_surface_of, window_of = {}, {}
+    for entry in record:
+        key = entry['client'], entry['object']
+        args = entry.get('args', {})
+        call = entry['sender'], entry['interface'], entry['message']
+        if call == ('client', 'xdg_wm_base', 'get_xdg_surface'):
+            wl_surface_of[entry['client'], args['id']['id']] = args['surface']['id']
+        elif call == ('client', 'xdg_surface', 'get_toplevel'):
             windows.append([0, 0, 'none', '', False])
-            by_toplevel[re.search(r'xdg_toplevel@(\d+)', arguments).group(1)] = windows[-1]
-            by_surface[number] = windows[-1]
-            by_wl_surface[wl_surface_of.get(number)] = windows[-1]
-        elif sent and interface == 'wl_surface' and request == 'attach' and not arguments.startswith('nil'):
-            if number in by_wl_surface:
-                by_wl_surface[number][4] = True
-        elif sent and interface == 'xdg_toplevel' and request == 'set_title' and number in by_toplevel:
-            by_toplevel[number][3] = re.match(r'"(.*)"$', arguments).group(1)
-        elif sent and interface == 'xdg_surface' and request == 'set_window_geometry' and number in by_surface:
-            _, _, width, height = (int(value) for value in arguments.split(','))
-            by_surface[number][0:2] = [width, height]
-        elif sent and request == 'get_toplevel_decoration':
-            decoration, toplevel = re.findall(r'@(\d+)', arguments)
-            by_decoration[decoration] = by_toplevel.get(toplevel)
-        elif not sent and interface == 'zxdg_toplevel_decoration_v1' and request == 'configure':
-            window = by_decoration.get(number)
-            if window:
-                window[2] = {'1': 'client', '2': 'server'}.get(arguments.strip(), arguments)
+            for object_id in args['id']['id'], entry['object'], wl_surface_of.get(key):
+                if object_id is not None:
+                    window_of[entry['client'], object_id] = windows[-1]
+        elif call == ('client', 'wl_surface', 'attach') and args['buffer'] and key in window_of:
+            window_of[key][4] = True
+        elif call == ('client', 'xdg_toplevel', 'set_title') and key in window_of:
+            window_of[key][3] = args['title']
+        elif call == ('client', 'xdg_surface', 'set_window_geometry') and key in window_of:
+            window_of[key][0:2] = [args['width'], args['height']]
+        elif call == ('client', 'zxdg_decoration_manager_v1', 'get_toplevel_decoration'):
+            toplevel = window_of.get((entry['client'], args['toplevel']['id']))
+            if toplevel:
+                window_of[entry['client'], args['id']['id']] = toplevel
+        elif call == ('compositor', 'zxdg_toplevel_decoration_v1', 'configure') and key in window_of:
+            window_of[key][2] = {1: 'client', 2: 'server'}.get(args['mode'], str(args['mode']))
+        elif call == ('compositor', 'wl_display', 'delete_id'):
+            # The id is free for the client's next object.
+            window_of.pop((entry['client'], args['id']), None)
+            wl_surface_of.pop((entry['client'], args['id']), None)
     return [window[:4] for window in windows if window[4]]
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    with open(sys.argv[1], encoding='utf-8', errors='replace') as log:
-        for index, (width, height, decoration, title) in enumerate(toplevels(log), 1):
+    arguments = sys.argv[1:]
+    if arguments[:1] == ['--requests'] and len(arguments) == 2:
+        for request in requests(entries(arguments[1])):
+            print(request)
+    elif len(arguments) == 1:
+        for index, (width, height, decoration, title) in enumerate(toplevels(entries(arguments[0])), 1):
             print(index, width, height, decoration, title)
+    else:
+        sys.exit(__doc__)
 
 
 if __name__ == '__main__':

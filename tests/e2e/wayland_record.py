@@ -1,0 +1,254 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Morvelle developers
+"""A Wayland proxy that writes down what its clients and the compositor say.
+
+It listens on SOCKET and, for each client that connects, connects to the
+compositor's socket COMPOSITOR and passes on every byte and file descriptor
+both ways as it came. What passes it decodes from the wire, with the argument
+types of the protocol files installed under /usr/share/wayland and
+/usr/share/wayland-protocols, and appends to RECORD, one JSON object a line:
+
+    {"client": 1, "sender": "client", "object": 3, "interface": "wl_surface",
+     "message": "attach", "args": {"buffer": {"id": 12, "interface": "wl_buffer"}, "x": 0, "y": 0}}
+
+"client" counts the connections from 1; "sender" is "client" for a request
+and "compositor" for an event. Arguments by their protocol names: int and
+uint as numbers, fixed as a float, a string or null, an object or new_id as
+{"id", "interface"} (an untyped new_id, as wl_registry.bind's, with its
+"version" too) or null, an array as hex, a file descriptor as "fd". A message
+the installed protocol files do not describe (an object of a protocol not
+installed, an opcode past the file's) has "message" null and its "opcode";
+one that does not fit what its protocol says, and a stream that cannot be
+read on, have "error".
+
+usage: wayland_record.py SOCKET COMPOSITOR RECORD
+"""
+import array
+import glob
+import itertools
+import json
+import os
+import socket
+import struct
+import sys
+import threading
+import xml.etree.ElementTree as ElementTree
+
+PROTOCOL_FOLDERS = ['/usr/share/wayland', '/usr/share/wayland-protocols']
+MAX_FDS = 255  # libwayland sends 28 at most at a time
+
+
+def protocols(folders):
+    """interface name -> {"client": requests, "compositor": events}, each a list
+    by opcode of (message name, [(argument name, type, interface or None)])."""
+    interfaces = {}
+    for folder in folders:
+        for path in sorted(glob.glob(f'{folder}/**/*.xml', recursive=True)):
+            root = ElementTree.parse(path).getroot()
+            if root.tag != 'protocol':
+                continue
+            for interface in root.iter('interface'):
+                interfaces.setdefault(interface.get('name'), {
+                    sender: [(message.get('name'),
+                              [(arg.get('name'), arg.get('type'), arg.get('interface')) for arg in message.iter('arg')])
+                             for message in interface.findall(tag)]
+                    for sender, tag in (('client', 'request'), ('compositor', 'event'))})
+    return interfaces
+
+
+class Malformed(Exception):
+    pass
+
+
+class Arguments:
+    """Reads a message's arguments in wire order (host byte order, 32-bit words)."""
+
+    def __init__(self, body):
+        self.body, self.at = body, 0
+
+    def word(self, kind='I'):
+        if self.at + 4 > len(self.body):
+            raise Malformed(f'the message ends before its argument at byte {8 + self.at}')
+        (value,) = struct.unpack_from('=' + kind, self.body, self.at)
+        self.at += 4
+        return value
+
+    def bytes(self):
+        length = self.word()
+        end = self.at + length
+        if end > len(self.body):
+            raise Malformed(f'an argument of {length} bytes runs past the message')
+        data = self.body[self.at:end]
+        self.at += (length + 3) & ~3
+        return data
+
+
+class Connection:
+    """One client's objects, as both sides made and deleted them."""
+
+    numbers = itertools.count(1)
+
+    def __init__(self, recorder, interfaces):
+        self.number = next(Connection.numbers)
+        self.recorder, self.interfaces = recorder, interfaces
+        self.objects = {1: 'wl_display'}
+        self.lock = threading.Lock()
+
+    def decode(self, sender, message):
+        object_id, word = struct.unpack_from('=II', message)
+        opcode = word & 0xffff
+        entry = {'client': self.number, 'sender': sender, 'object': object_id}
+        with self.lock:
+            interface = entry['interface'] = self.objects.get(object_id)
+            messages = self.interfaces.get(interface, {}).get(sender, [])
+            if opcode >= len(messages):
+                entry.update(message=None, opcode=opcode)
+                self.recorder.write(entry)
+                return
+            name, signature = messages[opcode]
+            entry['message'] = name
+            try:
+                entry['args'] = self.arguments(Arguments(message[8:]), signature)
+            except Malformed as error:
+                entry['error'] = f'{interface}.{name}: {error}'
+            if interface == 'wl_display' and name == 'delete_id' and 'args' in entry:
+                self.objects.pop(entry['args']['id'], None)
+            self.recorder.write(entry)
+
+    def arguments(self, wire, signature):
+        args = {}
+        for name, kind, interface in signature:
+            if kind == 'int':
+                value = wire.word('i')
+            elif kind == 'uint':
+                value = wire.word()
+            elif kind == 'fixed':
+                value = wire.word('i') / 256
+            elif kind == 'string':
+                data = wire.bytes()
+                value = data[:-1].decode('utf-8', 'replace') if data else None
+            elif kind == 'array':
+                value = wire.bytes().hex()
+            elif kind == 'fd':
+                value = 'fd'  # it travels beside the bytes, not in them
+            elif kind == 'object':
+                number = wire.word()
+                value = {'id': number, 'interface': self.objects.get(number)} if number else None
+            elif kind == 'new_id':
+                value = {}
+                if interface is None:  # wl_registry.bind: the interface is named on the wire
+                    data = wire.bytes()
+                    interface = data[:-1].decode('utf-8', 'replace')
+                    value['version'] = wire.word()
+                number = wire.word()
+                value.update(id=number, interface=interface)
+                if number:
+                    self.objects[number] = interface
+                else:
+                    value = None
+            else:
+                raise Malformed(f'argument {name} of a type unknown here: {kind}')
+            args[name] = value
+        if wire.at != len(wire.body):
+            raise Malformed(f'{len(wire.body) - wire.at} bytes left over after the arguments')
+        return args
+
+
+class Recorder:
+    def __init__(self, path):
+        self.file = open(path, 'a', encoding='utf-8')
+        self.lock = threading.Lock()
+
+    def write(self, entry):
+        line = json.dumps(entry, ensure_ascii=False) + '\n'
+        with self.lock:
+            self.file.write(line)
+            self.file.flush()
+
+
+def forward(connection, sender, source, target):
+    """Passes on what source sends, as it came, once each message in it is written down."""
+    held = b''
+    readable = True
+    try:
+        while True:
+            data, ancillary, flags, _ = source.recvmsg(65536, socket.CMSG_SPACE(MAX_FDS * 4))
+            if not data:
+                break
+            fds = array.array('i')
+            for level, kind, payload in ancillary:
+                if level == socket.SOL_SOCKET and kind == socket.SCM_RIGHTS:
+                    fds.frombytes(payload[:len(payload) - len(payload) % fds.itemsize])
+            if flags & socket.MSG_CTRUNC:
+                connection.recorder.write({'client': connection.number, 'sender': sender,
+                                           'error': 'more file descriptors than the proxy can take at once'})
+            # Decoded before it goes on: the other side answers only what it has
+            # seen, so an id deleted and made anew is read in the order it happened.
+            held += data
+            while readable and len(held) >= 8:
+                size = struct.unpack_from('=I', held, 4)[0] >> 16
+                if size < 8 or size % 4:
+                    connection.recorder.write({'client': connection.number, 'sender': sender,
+                                               'error': f'a message of {size} bytes'})
+                    readable, held = False, b''
+                    break
+                if len(held) < size:
+                    break
+                connection.decode(sender, held[:size])
+                held = held[size:]
+            sent = target.sendmsg([data], [(socket.SOL_SOCKET, socket.SCM_RIGHTS, fds)] if fds else [])
+            if sent < len(data):
+                target.sendall(data[sent:])
+            for fd in fds:
+                os.close(fd)
+    except OSError:
+        pass  # either side went away
+    finally:
+        for side in (source, target):
+            try:
+                side.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
+
+def serve(client, compositor_path, recorder, interfaces):
+    connection = Connection(recorder, interfaces)
+    compositor = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        compositor.connect(compositor_path)
+    except OSError as error:
+        recorder.write({'client': connection.number, 'error': f'cannot reach the compositor: {error}'})
+        client.close()
+        return
+    ways = [threading.Thread(target=forward, args=(connection, 'client', client, compositor), daemon=True),
+            threading.Thread(target=forward, args=(connection, 'compositor', compositor, client), daemon=True)]
+    for way in ways:
+        way.start()
+    for way in ways:
+        way.join()
+    client.close()
+    compositor.close()
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    listen_path, compositor_path, record_path = sys.argv[1:]
+    interfaces = protocols(PROTOCOL_FOLDERS)
+    if 'wl_display' not in interfaces:
+        sys.exit(f'wayland_record.py: no wayland.xml under {PROTOCOL_FOLDERS[0]} (Debian: libwayland-dev)')
+    recorder = Recorder(record_path)
+    listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    # Bound and listening under another name first: a client finds the socket
+    # only once it takes connections.
+    listener.bind(listen_path + '.new')
+    listener.listen(16)
+    os.rename(listen_path + '.new', listen_path)
+    while True:
+        client, _ = listener.accept()
+        threading.Thread(target=serve, args=(client, compositor_path, recorder, interfaces), daemon=True).start()
+
+
+if __name__ == '__main__':
+    main()
