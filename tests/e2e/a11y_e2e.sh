@@ -106,10 +106,28 @@ if orca.debug.debugFile:
     orca.debug.debugFile.reconfigure(line_buffering=True)
 orca.speech.init = lambda: None
 PY
-orca --disable braille --user-prefs "$work/orca" --debug-file="$speech" \
-    >"$work/orca.out" 2>&1 &
-orca=$!
-started+=("$orca")
+# Orca declines to start while another Orca of the user runs anywhere on the
+# machine (it asks pgrep), so a run beside this one, or the user's own screen
+# reader, would keep it from starting. It gets a process namespace of its own,
+# where it finds only itself. The namespace's first process is a shell, as the
+# first process ignores the signal Orca sends itself to end. The propagation of
+# / stays as it is (a chroot's root, no mount point, cannot be made private);
+# --mount-proc makes /proc private before mounting the namespace's own there.
+isolated=(unshare --pid --fork --kill-child --mount-proc --propagation unchanged)
+[ "$(id -u)" = 0 ] || isolated+=(--map-current-user)
+"${isolated[@]}" -- sh -c '"$@" & wait "$!"' sh \
+    orca --disable braille --user-prefs "$work/orca" --debug-file="$speech" >"$work/orca.out" 2>&1 &
+isolation=$!
+started+=("$isolation")
+forked() {
+    if gone "$isolation"; then
+        fail "Orca could not be started in a process namespace of its own"
+    fi
+    local first
+    first=$(pgrep -P "$isolation") && orca=$(pgrep -P "$first")
+}
+wait_until "Orca's process to be forked" forked
+started+=("$orca") # ended first, by its own id
 
 # Each line reads "time - SPEECH OUTPUT: 'text'" and, mostly, the voice's settings.
 said() {
