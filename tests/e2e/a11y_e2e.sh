@@ -55,6 +55,11 @@ if [ -z "${MORVELLE_A11Y_WORK:-}" ]; then
         XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" LANG="$language" "${locales[@]}" \
         MORVELLE_A11Y_WORK="$work" \
         dbus-run-session -- bash "$0" "$@" || status=$?
+    # The document portal, where installed, mounts a file system in the
+    # runtime folder for the program's Qt and takes it down a moment after its
+    # session has ended; the folder can go only then.
+    portal_unmounted() { ! findmnt --mountpoint "$work/runtime/doc" >/dev/null; }
+    wait_until "the document portal to unmount $work/runtime/doc" portal_unmounted
     exit "$status"
 fi
 
