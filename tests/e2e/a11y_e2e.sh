@@ -55,6 +55,11 @@ if [ -z "${MORVELLE_A11Y_WORK:-}" ]; then
         XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" LANG="$language" "${locales[@]}" \
         MORVELLE_A11Y_WORK="$work" \
         dbus-run-session -- bash "$0" "$@" || status=$?
+    # The document portal, where installed, mounts a file system in the
+    # runtime folder for the program's Qt and takes it down a moment after its
+    # session has ended; the folder can go only then.
+    portal_unmounted() { ! findmnt --mountpoint "$work/runtime/doc" >/dev/null; }
+    wait_until "the document portal to unmount $work/runtime/doc" portal_unmounted
     exit "$status"
 fi
 
@@ -64,7 +69,7 @@ mkdir -p "$shots"
 started=() # every process started here, ended by its id on the way out
 
 keep_work=yes # the session around this run removes it
-clean_up_on_exit
+clean_up_on_exit "$work/orca.out" 20 "$work/morvelle.out" 20
 
 start_display 1024x768
 # Services the session starts on demand see the display, as on a desktop.
@@ -106,9 +111,28 @@ if orca.debug.debugFile:
     orca.debug.debugFile.reconfigure(line_buffering=True)
 orca.speech.init = lambda: None
 PY
-orca --disable braille --user-prefs "$work/orca" --debug-file="$speech" \
-    >"$work/orca.out" 2>&1 &
-started+=($!)
+# Orca declines to start while another Orca of the user runs anywhere on the
+# machine (it asks pgrep), so a run beside this one, or the user's own screen
+# reader, would keep it from starting. It gets a process namespace of its own,
+# where it finds only itself. The namespace's first process is a shell, as the
+# first process ignores the signal Orca sends itself to end. The propagation of
+# / stays as it is (a chroot's root, no mount point, cannot be made private);
+# --mount-proc makes /proc private before mounting the namespace's own there.
+isolated=(unshare --pid --fork --kill-child --mount-proc --propagation unchanged)
+[ "$(id -u)" = 0 ] || isolated+=(--map-current-user)
+"${isolated[@]}" -- sh -c '"$@" & wait "$!"' sh \
+    orca --disable braille --user-prefs "$work/orca" --debug-file="$speech" >"$work/orca.out" 2>&1 &
+isolation=$!
+started+=("$isolation")
+forked() {
+    if gone "$isolation"; then
+        fail "Orca could not be started in a process namespace of its own"
+    fi
+    local first
+    first=$(pgrep -P "$isolation") && orca=$(pgrep -P "$first")
+}
+wait_until "Orca's process to be forked" forked
+started+=("$orca") # ended first, by its own id
 
 # Each line reads "time - SPEECH OUTPUT: 'text'" and, mostly, the voice's settings.
 said() {
@@ -122,13 +146,43 @@ heard() { utterances_after "$mark" | grep -qxF -- "$1"; }
 expect_speech() {
     local line
     for line in "$@"; do
-        wait_until "Orca to say \"$line\" (it said: $(utterances_after "$mark" | tr '\n' '|'))" heard "$line"
+        wait_until "Orca to say \"$line\"" heard "$line"
     done
 }
 mark_speech() { mark=$(said | wc -l); }
+# A failure from here on tells what Orca said since the last mark, when it failed.
+fail() {
+    echo "FAIL [$test_case]: $*" >&2
+    [ -z "${mark:-}" ] || echo "Orca said since the last step: $(utterances_after "$mark" | tr '\n' '|')" >&2
+    exit 1
+}
 
-orca_ready() { grep -q 'ORCA: ATSPI registry initialized' "$speech" 2>/dev/null; }
-wait_until "Orca to start" orca_ready
+# Orca is ready once its own connection to the accessibility bus has asked
+# the registry for the events a window's arrival sends (a window created, a
+# window activated, a control focused), and it has said that it runs: Orca 43
+# says so after asking, Orca 48 before. Facts of the registry and of its
+# speech, not the wording of Orca's log.
+a11y_bus=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress \
+    | sed -n "s/^('\(.*\)',)\$/\1/p")
+[ -n "$a11y_bus" ] || fail "the accessibility bus gave no address"
+orca_listens() {
+    if gone "$orca"; then
+        fail "Orca ended at its start"
+    fi
+    local events name pid
+    events=$(gdbus call --address "$a11y_bus" --dest org.a11y.atspi.Registry \
+        --object-path /org/a11y/atspi/registry --method org.a11y.atspi.Registry.GetRegisteredEvents) || return 1
+    for name in $(grep -oE "'[^']+', 'Window:Create:'" <<<"$events" | cut -d"'" -f2 | sort -u); do
+        pid=$(gdbus call --address "$a11y_bus" --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+            --method org.freedesktop.DBus.GetConnectionUnixProcessID "$name" | sed -n 's/^(uint32 \([0-9]*\),)$/\1/p')
+        [ "$pid" = "$orca" ] || continue
+        grep -qF "('$name', 'Window:Activate:')" <<<"$events" \
+            && grep -qF "('$name', 'Object:StateChanged:Focused')" <<<"$events" && return 0
+    done
+    return 1
+}
+orca_ready() { orca_listens && [ "$(said | wc -l)" -gt 0 ]; }
+wait_until "Orca to listen on the accessibility bus and say it runs" orca_ready
 mark_speech
 XDG_RUNTIME_DIR=$work/runtime "$morvelle" >"$work/morvelle.out" 2>&1 &
 program=$!
@@ -159,14 +213,25 @@ if [ "$test_case" != orca ]; then
         note "on arrival at the $1, Orca says: $(tr '\n' '|' <"$work/$1.txt")"
         mark_speech
     }
+    # Orca's own words that the desktop has not translated into this
+    # language: a role's name it says in English (Debian 13 has no Japanese
+    # for "button").
+    untranslated=()
+    if [ "$voice" != en ]; then
+        words=$(/usr/bin/python3 "$probe" role-words --untranslated FRAME PUSH_BUTTON DIALOG) \
+            || fail "could not read the desktop's words for the roles"
+        [ -z "$words" ] || mapfile -t untranslated <<<"$words"
+    fi
     # spoken WHAT: each utterance through espeak-ng with the locale's voice. A
     # character it cannot read it names ("Chinese letter", "Japanese letter",
     # "chinesischer Buchstabe") or spells out letter by letter (each letter a
-    # word of its own after the mark "_:"). Orca's echo of the key pressed is
-    # its own, not the program's, and is left out.
+    # word of its own after the mark "_:"). Orca's own words are not the
+    # program's and are left out: its echo of the key pressed, and the role
+    # names above.
     spoken() {
-        local line phonemes
+        local line phonemes word
         grep -vxE "(space|Leerzeichen) *" "$work/$1.txt" | while IFS= read -r line; do
+            for word in "${untranslated[@]}"; do line=${line//" $word"/}; done
             phonemes=$(espeak-ng -q -x -v "$voice" -- "$line")
             if grep -Eq "(^|[[:space:]])_:|l'et@|l,Et3|b'u:xStA:b@" <<<"$phonemes"; then
                 fail "the $voice voice spells out characters of \"$line\": $(tr '\n' ' ' <<<"$phonemes")"
@@ -174,6 +239,9 @@ if [ "$test_case" != orca ]; then
         done
     }
 
+    if [ ${#untranslated[@]} -gt 0 ]; then
+        note "the desktop has no $voice words for the roles \"${untranslated[*]}\"; Orca's English for them is left out"
+    fi
     arrival "clover window"
     xdotool key space
     arrival "result window"
@@ -194,25 +262,46 @@ if [ "$test_case" != orca ]; then
     exit 0
 fi
 
+# The words are the program's, exactly, and Orca's own for each role: the
+# desktop's name for it in this locale ("push button" in Debian 12, "button"
+# in Debian 13), read here from the roles' AT-SPI enum.
+{ read -r frame && read -r button && read -r dialog; } < <(/usr/bin/python3 "$probe" role-words FRAME PUSH_BUTTON DIALOG) \
+    || fail "could not read the desktop's words for the roles"
+# How Orca puts them together differs between its releases.
+orca_version=$(/usr/bin/python3 -c 'from orca import orca_platform; print(orca_platform.version)')
+case ${orca_version%%.*} in
+43) window_end="." where_am_i_apart="" ;; # "Morvelle frame." and "where am I" in one utterance
+48) window_end="" where_am_i_apart=yes ;; # "Morvelle frame", then the button and its description apart
+*) fail "this test knows what Orca 43 and 48 say, not Orca $orca_version" ;;
+esac
+note "Orca $orca_version names the roles \"$frame\", \"$button\", \"$dialog\""
+# expect_where_am_i NAME DESCRIPTION: what Orca says for "where am I" on a button.
+expect_where_am_i() {
+    if [ -n "$where_am_i_apart" ]; then
+        expect_speech "$1 $button." "$2"
+    else
+        expect_speech "$1 $button $2"
+    fi
+}
+
 # The clover window: its name and role, then the focused first clover.
-expect_speech "Morvelle frame." "Yotsuba no kurōbā, four-leaf clover 1 push button." "Choose one to learn today's fortune."
+clover="Yotsuba no kurōbā, four-leaf clover"
+expect_speech "Morvelle $frame$window_end" "$clover 1 $button." "Choose one to learn today's fortune."
 mark_speech
 xdotool key Right
-expect_speech "Yotsuba no kurōbā, four-leaf clover 2 push button."
+expect_speech "$clover 2 $button."
 mark_speech
 xdotool key Down
-expect_speech "Yotsuba no kurōbā, four-leaf clover 4 push button."
+expect_speech "$clover 4 $button."
 mark_speech
 xdotool key KP_Enter # where am I
-expect_speech "Yotsuba no kurōbā, four-leaf clover 4 push button Choose one to learn today's fortune."
+expect_where_am_i "$clover 4" "Choose one to learn today's fortune."
 
 # The result window: the dialog with its heading and message (Orca reads a
 # dialog's labels of three words or more), then 終了 with the fortune.
 mark_speech
 xdotool key space
-expect_speech "Shūryō, end push button."
-utterances_after "$mark" | grep -q "^Morvelle dialog Kyō no unsei wa: today's fortune is " \
-    || fail "Orca did not name the dialog and its heading (it said: $(utterances_after "$mark" | tr '\n' '|'))"
+expect_speech "Shūryō, end $button."
 fortunes=("Dai-kichi, great blessing. Whatever you do goes splendidly!"
           "Chū-kichi, middle blessing. Your luck is running well!"
           "Kichi, blessing. Fairly good luck, perhaps?"
@@ -225,11 +314,13 @@ told() {
     done
     return 1
 }
-wait_until "Orca to tell the fortune (it said: $(utterances_after "$mark" | tr '\n' '|'))" told >/dev/null
+wait_until "Orca to tell the fortune" told >/dev/null
 fortune=$(told)
+heard "Morvelle $dialog Kyō no unsei wa: today's fortune is ${fortune#*. }" \
+    || fail "Orca did not name the dialog with its heading and the message of \"$fortune\""
 mark_speech
 xdotool key KP_Enter # where am I
-expect_speech "Shūryō, end push button $fortune"
+expect_where_am_i "Shūryō, end" "$fortune"
 mark_speech
 # Another KP_Enter within Orca's double-press time would ask for the status bar.
 sleep 1

@@ -9,7 +9,15 @@ as an assistive technology does; the keyboard goes through the X server.
 usage: a11y_probe.py CASE MORVELLE SHOTS
   CASE  actions: the clovers and the end button pressed by their AT-SPI action
         keys:    arrow keys, Space and Escape on the real keyboard
+usage: a11y_probe.py role-words [--untranslated] ROLE...
+  the words a screen reader says for each role (an Atspi.Role name, such as
+  PUSH_BUTTON), in the locale of the run, one a line; with --untranslated only
+  those the desktop has no translation of in that locale
+
+Roles are compared by their AT-SPI enum; their names, which change between
+releases of libatspi ("push button", later "button"), are only printed.
 """
+import locale
 import os
 import subprocess
 import sys
@@ -36,7 +44,29 @@ END = "Shūryō, end"
 CLOVER_NAMES = [f"Yotsuba no kurōbā, four-leaf clover {n}" for n in range(1, 6)]
 CLOVER_MARK = (0x12, 0x39, 0x8A)  # the clovers' focus ring
 
-case, morvelle, shots = sys.argv[1:4]
+
+def role_word(role):
+    """What Orca says for a role, and the same word untranslated: the desktop's
+    localized name for it, from libatspi (Orca 48) or, where libatspi has none
+    (2.46), from ATK, whose words Orca 43 speaks."""
+    if hasattr(Atspi, "role_get_localized_name"):
+        return Atspi.role_get_localized_name(role), Atspi.role_get_name(role)
+    gi.require_version("Atk", "1.0")
+    from gi.repository import Atk
+    atk_role = Atk.role_for_name(Atspi.role_get_name(role))
+    return Atk.role_get_localized_name(atk_role), Atk.role_get_name(atk_role)
+
+
+case = sys.argv[1]
+if case == "role-words":
+    locale.setlocale(locale.LC_ALL, "")  # as Orca does: messages too in the user's language
+    untranslated_only = sys.argv[2:3] == ["--untranslated"]
+    for name in sys.argv[2 + untranslated_only:]:
+        word, untranslated = role_word(getattr(Atspi.Role, name))
+        if not untranslated_only or word == untranslated:
+            print(word)
+    sys.exit(0)
+morvelle, shots = sys.argv[2:4]
 os.makedirs(shots, exist_ok=True)
 shot_number = 0
 
@@ -67,7 +97,8 @@ def wait_for(what, probe):
         time.sleep(0.05)
 
 
-def role(node):
+def role_name(node):
+    """The role as a person reads it; the checks compare node.get_role()."""
     return node.get_role_name()
 
 
@@ -86,7 +117,7 @@ def descendants(node):
 
 
 def describe_tree(node, depth=0):
-    lines = [f"{'  ' * depth}{role(node)} {node.get_name()!r} {node.get_description()!r}"]
+    lines = [f"{'  ' * depth}{role_name(node)} {node.get_name()!r} {node.get_description()!r}"]
     for i in range(node.get_child_count()):
         child = node.get_child_at_index(i)
         if child is not None:
@@ -194,10 +225,10 @@ def expect_button_mark(picture, path, button):
     note(f"focus frame on {button.get_name()}: {marked:.2f} of its edge in colour")
 
 
-def check_window(window, role_name, what):
-    if role(window) != role_name or window.get_name() != "Morvelle":
-        fail(f"the {what} reaches screen readers as {role(window)} {window.get_name()!r}, "
-             f"expected {role_name} 'Morvelle'")
+def check_window(window, role, what):
+    if window.get_role() != role or window.get_name() != "Morvelle":
+        fail(f"the {what} reaches screen readers as {role_name(window)} {window.get_name()!r}, "
+             f"expected {Atspi.role_get_name(role)} 'Morvelle'")
 
 
 def rank_names_in(node):
@@ -213,20 +244,20 @@ program = subprocess.Popen([morvelle], env=environment,
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 try:
     app = wait_for("the program on the accessibility bus", lambda: the_application(program.pid))
-    note(f"on the bus as {role(app)} {app.get_name()!r}")
+    note(f"on the bus as {role_name(app)} {app.get_name()!r}")
 
     # The title lasts a second; seen or not, every window must be a window.
     def the_clover_window():
         for window in showing_windows(app):
-            if role(window) != "frame" or window.get_name() != "Morvelle":
-                fail(f"a window reaches screen readers as {role(window)} {window.get_name()!r}")
+            if window.get_role() != Atspi.Role.FRAME or window.get_name() != "Morvelle":
+                fail(f"a window reaches screen readers as {role_name(window)} {window.get_name()!r}")
             if any(n.get_name() == CLOVER_NAMES[0] for n in descendants(window)):
                 return window
         return None
     main = wait_for("the clover window", the_clover_window)
     main = only_window(app, "the clover window alone", lambda w: w == main)
-    check_window(main, "frame", "clover window")
-    buttons = [n for n in descendants(main) if role(n) == "push button"]
+    check_window(main, Atspi.Role.FRAME, "clover window")
+    buttons = [n for n in descendants(main) if n.get_role() == Atspi.Role.PUSH_BUTTON]
     if [b.get_name() for b in buttons] != CLOVER_NAMES:
         fail(f"the clover window's buttons are {[b.get_name() for b in buttons]}")
     if rank_names_in(main):
@@ -255,12 +286,12 @@ try:
         press(buttons[1])
 
     kekka = only_window(app, "the result window in place of the clover window",
-                        lambda w: w != main and any(role(n) == "push button" for n in descendants(w)))
-    check_window(kekka, "dialog", "result window")
+                        lambda w: w != main and any(n.get_role() == Atspi.Role.PUSH_BUTTON for n in descendants(w)))
+    check_window(kekka, Atspi.Role.DIALOG, "result window")
     wait_for("the result window to be active", lambda: Atspi.StateType.ACTIVE in states(kekka))
     end = wait_for("終了 to have the focus", lambda: focused_control(kekka))
-    if end.get_name() != END or role(end) != "push button":
-        fail(f"the focus is on {role(end)} {end.get_name()!r}, expected the push button {END}")
+    if end.get_name() != END or end.get_role() != Atspi.Role.PUSH_BUTTON:
+        fail(f"the focus is on {role_name(end)} {end.get_name()!r}, expected the push button {END}")
     picture, path = screenshot("result")
 
     # What a screen reader says on arrival: the window, its description, the focused button.
@@ -273,17 +304,17 @@ try:
     image = shown[0]
     rank = image.get_name()
     message = RANKS[rank]
-    if role(image) != "image":
-        fail(f"the rank reaches screen readers as {role(image)}, expected an image")
+    if image.get_role() != Atspi.Role.IMAGE:
+        fail(f"the rank reaches screen readers as {role_name(image)}, expected an image")
     # A screen reader speaks the focused button's description on arrival and
     # for "where am I"; the labels of a dialog it leaves unread.
     if end.get_description() != f"{rank}. {message}":
         fail(f"終了's description is {end.get_description()!r}, expected {rank}. {message}")
-    labels = [n for n in descendants(image) if role(n) == "label"]
+    labels = [n for n in descendants(image) if n.get_role() == Atspi.Role.LABEL]
     if [n.get_name() for n in labels] != [message]:
         fail(f"over the rank picture screen review finds {[n.get_name() for n in labels]}, expected [{message!r}]")
     if labels[0].get_parent() != image:
-        fail(f"the message's parent is {role(labels[0].get_parent())}, not the rank picture it lies on")
+        fail(f"the message's parent is {role_name(labels[0].get_parent())}, not the rank picture it lies on")
     if any(n.get_name() == "message" for n in descendants(kekka)):
         fail("the design's placeholder is in the tree")
     expect_button_mark(picture, path, end)
