@@ -26,7 +26,8 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland libway
 # another Japanese font and a font without Japanese to set it in; GNOME's
 # compositor (mutter, with Xwayland) and one that draws frames itself (sway);
 # a desktop's accessibility stack (a D-Bus session, the desktop settings kept
-# by dconf, the AT-SPI bus) read as a screen reader does, through libatspi,
+# by dconf, the AT-SPI bus) read as a screen reader does, through libatspi
+# (and ATK, for the words Orca 43 says for a role),
 # the screen reader Orca itself, the locales it speaks in, and the voice of a
 # stock Debian desktop, espeak-ng.
 test_packages=(xvfb xauth openbox xdotool x11-utils libxcb1-dev imagemagick weston
@@ -34,7 +35,7 @@ test_packages=(xvfb xauth openbox xdotool x11-utils libxcb1-dev imagemagick west
                x11-xserver-utils fonts-noto-cjk fonts-dejavu-core
                dbus-daemon dbus-bin libglib2.0-bin dconf-service dconf-gsettings-backend
                gsettings-desktop-schemas at-spi2-core python3 python3-gi gir1.2-atspi-2.0
-               gir1.2-gdkpixbuf-2.0 orca locales espeak-ng mutter xwayland sway reuse)
+               gir1.2-atk-1.0 gir1.2-gdkpixbuf-2.0 orca locales espeak-ng mutter xwayland sway reuse)
 
 # For Windows: MinGW-w64, Debian's Qt source (dpkg-dev unpacks it, patch
 # applies our guards), NSIS for the setup program, Wine to run the tests in,
