@@ -191,41 +191,7 @@ region() {
 #   box       the ink's bounding box within the region, -1s when there is none
 #   rows      the bands of rows that hold ink, "top-bottom" each, comma-separated
 #   ground    the ground's relative luminance
-ink() {
-    convert "$1" -crop "$2" +repage -depth 8 txt:- | awk -v s="$scale" '
-        BEGIN { for (i = 0; i < 256; i++) { c = i / 255; lin[sprintf("%02X", i)] = c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ^ 2.4 } }
-        function lum(hex) { return 0.2126 * lin[substr(hex, 2, 2)] + 0.7152 * lin[substr(hex, 4, 2)] + 0.0722 * lin[substr(hex, 6, 2)] }
-        NR > 1 {
-            split($1, p, "[,:]"); x = p[1] + 0; y = p[2] + 0
-            colour[x, y] = toupper($3); count[toupper($3)]++
-            if (x > width) width = x
-            if (y > height) height = y
-        }
-        END {
-            for (c in count) if (count[c] > most) { most = count[c]; ground = c }
-            g = lum(ground); left = top = 1e9; right = bottom = -1; n = 0
-            for (key in colour) {
-                split(key, p, SUBSEP); l = lum(colour[key])
-                r = (l > g) ? (l + 0.05) / (g + 0.05) : (g + 0.05) / (l + 0.05)
-                if (r < 1.25) continue # JPEG noise, shading of the face
-                n++; bin[int(r * 100)]++; x = p[1]; y = p[2]; inked[y] = 1
-                if (x < left) left = x
-                if (x > right) right = x
-                if (y < top) top = y
-                if (y > bottom) bottom = y
-            }
-            # Down from the strongest pixel, past a few, scaled with the drawing.
-            skip = int(4 * s * s); contrast = 1
-            for (b = 2100; b >= 125; b--) if (b in bin) { skip -= bin[b]; if (skip < 0) { contrast = b / 100; break } }
-            bands = ""; start = -1
-            for (y = 0; y <= height + 1; y++) {
-                if ((y in inked) && start < 0) start = y
-                if (!(y in inked) && start >= 0) { bands = bands (bands == "" ? "" : ",") start "-" (y - 1); start = -1 }
-            }
-            if (n == 0) { left = top = right = bottom = -1; bands = "none" }
-            printf "%.2f %d %d %d %d %s %.3f\n", contrast, left, top, right, bottom, bands, g
-        }'
-}
+ink() { "$pixels" ink "$1" "$2" "$scale" || fail "could not read region $2 of $1"; }
 
 # The width and height of a geometry.
 size_of() { local g=${1%%+*}; echo "${g%x*} ${g#*x}"; }
@@ -261,12 +227,13 @@ capture() {
         # Still mapped after the picture: it was on the screen all the while.
         local stayed=1 pink
         xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' && stayed=2
-        pink=$(share "$work/screen.ppm" "${w}x$((h / 2))+$((x - ox))+$((y - oy))" '#FC389E' 0.2)
+        pink=$(share "$work/screen.ppm" "${w}x$((h / 2))+$((x - ox))+$((y - oy))" '#FC389E' 0.2) \
+            || fail "could not read the title on the screenshot"
         awk "BEGIN {exit !($pink >= 0.03)}" || return "$stayed"
     else
         [ "$(visible_windows "$pid")" = "$1" ] || return 1
     fi
-    convert "$work/screen.ppm" "$shot"
+    "$pixels" save "$work/screen.ppm" "$shot" || fail "could not keep the screenshot of the $window_name window"
 }
 
 # check_window LEFT TOP WIDTH HEIGHT: the window last captured, at its design
@@ -286,7 +253,7 @@ check_window() {
             || flaw "the window fits at its design position $ex,$ey but shows at $x,$y"
     fi
     client=$work/$window_name.png
-    convert "$shot" -crop "${w}x$h+$((x - ox))+$((y - oy))" +repage "$client"
+    "$pixels" save "$shot" "$client" "${w}x$h+$((x - ox))+$((y - oy))" || fail "could not cut the client area from $shot"
     "check_$window_name"
 }
 
@@ -305,7 +272,7 @@ expect_text() {
 }
 
 # colour_at GEOMETRY: the mean colour of a region of the client area, as RRGGBB.
-colour_at() { convert "$client" -crop "$1" +repage -scale '1x1!' -depth 8 -format '%[hex:p{0,0}]' info:; }
+colour_at() { "$pixels" mean "$client" "$1" || fail "could not read region $1 of $client"; }
 
 # near RRGGBB RRGGBB: every channel within 12 of 255.
 near() {
@@ -367,15 +334,15 @@ smooth_clover() {
     local px=$((fx + (fw - pw) / 2)) py=$((fy + bottom + 1 - ph + $(device 4)))
     local source=$assets/clover@2x.jpg
     [ -f "$assets/clover@3x.jpg" ] && source=$assets/clover@3x.jpg
-    convert "$client" -crop "${pw}x$ph+$px+$py" +repage "$work/clover-shown.png"
+    "$pixels" save "$client" "$work/clover-shown.png" "${pw}x$ph+$px+$py" || fail "could not cut the clover from $client"
     local best_smooth=1 best_blocky=1 filter dx dy error
     for filter in Triangle Point; do
         for dx in -1 0 1; do
             for dy in -1 0 1; do
                 convert "$source" -filter "$filter" -resize "${pw}x$ph!" \
                     -background white -extent "${pw}x$ph+$dx+$dy" "$work/clover-$filter.png"
-                error=$(compare -metric RMSE "$work/clover-$filter.png" "$work/clover-shown.png" null: 2>&1 || true)
-                error=$(sed -n 's/^[0-9.e+-]* (\([0-9.e+-]*\))$/\1/p' <<<"$error")
+                error=$("$pixels" rmse "$work/clover-$filter.png" "$work/clover-shown.png") \
+                    || fail "could not measure the clover against its $filter scaling"
                 if [ "$filter" = Triangle ]; then
                     best_smooth=$(awk "BEGIN {print ($error < $best_smooth) ? $error : $best_smooth}")
                 else

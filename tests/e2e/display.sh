@@ -6,6 +6,10 @@
 # sourcing script has "work" (its scratch folder) and defines fail() and note();
 # for the windows of a process, it has "xclient" (the xclient helper).
 
+# What a picture shows is read from its pixels (pixels.py), never from the
+# words of a picture tool, which change from one release to the next.
+pixels=$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/pixels.py
+
 # start_display WIDTHxHEIGHT: sets DISPLAY, and HOME and XDG_CACHE_HOME inside $work.
 start_display() {
     exec {fd}>"$work/display"
@@ -73,13 +77,6 @@ frame_extents() {
     echo "${extents:-0 0 0 0}"
 }
 
-# share PICTURE GEOMETRY #RRGGBB TOLERANCE: the part (0 to 1) of the region's
+# share PICTURE REGION #RRGGBB TOLERANCE: the part (0 to 1) of the region's
 # pixels within TOLERANCE (0 to 1, each channel) of the colour.
-share() {
-    local c=$3
-    local r g b
-    r=$(awk "BEGIN {print $((16#${c:1:2})) / 255}") g=$(awk "BEGIN {print $((16#${c:3:2})) / 255}")
-    b=$(awk "BEGIN {print $((16#${c:5:2})) / 255}")
-    convert "$1" -crop "$2" +repage \
-        -fx "abs(r-$r) <= $4 && abs(g-$g) <= $4 && abs(b-$b) <= $4" -format '%[fx:mean]' info:
-}
+share() { "$pixels" share "$@"; }

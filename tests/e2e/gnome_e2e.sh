@@ -47,7 +47,9 @@ shot_window() {
 }
 drawn() {
     timeout 20 import -window "$1" -crop 5x5+1+1 +repage "$work/corner.png" </dev/null 2>/dev/null || return 1
-    awk "BEGIN {exit !($(share "$work/corner.png" 5x5+0+0 "$2" 0.06) > 0.9)}"
+    local part
+    part=$(share "$work/corner.png" 5x5+0+0 "$2" 0.06) || fail "could not read the corner of window $1"
+    awk "BEGIN {exit !($part > 0.9)}"
 }
 client_picture() {
     local frame fx fy x y w h file
@@ -55,7 +57,7 @@ client_picture() {
     read -r fx fy _ _ < <(geometry "$frame")
     read -r x y w h < <(geometry "$1")
     file=$(shot_window "$frame" "$2")
-    convert "$file" -crop "${w}x$h+$((x - fx))+$((y - fy))" +repage "$work/$2.png"
+    "$pixels" save "$file" "$work/$2.png" "${w}x$h+$((x - fx))+$((y - fy))" || fail "could not cut the $2 window from $file"
     echo "$work/$2.png"
 }
 

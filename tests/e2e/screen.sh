@@ -27,10 +27,11 @@ expect_size() {
 # drawn WINDOW COLOUR: the window's top-left corner shows the colour: its first
 # frame is up (a window is mapped before it is drawn).
 drawn() {
-    local x y w h
+    local x y w h part
     read -r x y w h < <(geometry "$1")
     import -window root -crop "5x5+$((x + 1))+$((y + 1))" +repage "$work/corner.png"
-    awk "BEGIN {exit !($(share "$work/corner.png" 5x5+0+0 "$2" 0.06) > 0.9)}"
+    part=$(share "$work/corner.png" 5x5+0+0 "$2" 0.06) || fail "could not read the corner of window $1"
+    awk "BEGIN {exit !($part > 0.9)}"
 }
 
 # shot NAME: the whole screen as a person sees it; prints the file.
@@ -47,14 +48,14 @@ client_picture() {
     local x y w h screen
     read -r x y w h < <(geometry "$1")
     screen=$(shot "$2")
-    convert "$screen" -crop "${w}x$h+$x+$y" +repage "$work/$2.png"
+    "$pixels" save "$screen" "$work/$2.png" "${w}x$h+$x+$y" || fail "could not cut the $2 window from $screen"
     echo "$work/$2.png"
 }
 
 # expect_colour PICTURE X Y #RRGGBB WHAT: the pixel is the colour, within 12 of 255 a channel.
 expect_colour() {
     local picture=$1 x=$2 y=$3 colour=$4 actual
-    actual=$(convert "$picture" -format "%[fx:int(255*p{$x,$y}.r+.5)] %[fx:int(255*p{$x,$y}.g+.5)] %[fx:int(255*p{$x,$y}.b+.5)]" info:)
+    actual=$("$pixels" colour "$picture" "$x" "$y") || fail "$5: could not read pixel ($x,$y) of $picture"
     local r g b
     read -r r g b <<<"$actual"
     local er=$((16#${colour:1:2})) eg=$((16#${colour:3:2})) eb=$((16#${colour:5:2}))
@@ -67,7 +68,7 @@ expect_colour() {
 # expect_share PICTURE GEOMETRY #RRGGBB TOLERANCE MIN MAX WHAT
 expect_share() {
     local part
-    part=$(share "$1" "$2" "$3" "$4")
+    part=$(share "$1" "$2" "$3" "$4") || fail "$7: could not read region $2 of $1"
     awk "BEGIN {exit !($part >= $5 && $part <= $6)}" \
         || fail "$7: $part of region $2 is near $3, expected $5 to $6"
 }
@@ -143,7 +144,7 @@ check_result() {
     expect_share "$picture" 185x33+64+16 '#FF0000' 0.15 0.03 0.6 "red heading"
     # The inside of the picture box starts inside its 2-pixel frame, at (18, 66).
     local inside=269x165+18+66
-    convert "$picture" -crop "$inside" +repage "$work/inside.png"
+    "$pixels" save "$picture" "$work/inside.png" "$inside" || fail "could not cut the picture box from $picture"
     local p
     for p in "2 140" "266 5" "266 160" "2 5"; do
         # shellcheck disable=SC2086
@@ -152,14 +153,11 @@ check_result() {
     expect_share "$work/inside.png" 269x84+0+17 '#5FADF5' 0.15 0.03 0.8 "blue rank lettering"
     expect_share "$work/inside.png" 257x41+8+112 '#000000' 0.3 0.01 0.6 "message text"
     # Which picture: the band above the message against each rank's own picture.
-    convert "$work/inside.png" -crop 269x108+0+0 +repage "$work/band.png"
     local rank best=0 best_error=1 error errors=""
     for rank in 1 2 3 4 5; do
-        convert "$assets/rank$rank.jpg" -crop 269x108+0+0 +repage "$work/rank$rank.png"
-        # compare prints "absolute (normalised)" and fails when the pictures differ.
-        error=$(compare -metric RMSE "$work/rank$rank.png" "$work/band.png" null: 2>&1 || true)
-        error=$(sed -n 's/^[0-9.e+-]* (\([0-9.e+-]*\))$/\1/p' <<<"$error")
-        [ -n "$error" ] || fail "compare could not measure the rank picture $rank"
+        # The root mean square of the channels' differences, 0 to 1.
+        error=$("$pixels" rmse "$assets/rank$rank.jpg" "$work/inside.png" 269x108+0+0) \
+            || fail "could not measure the picture box against the rank picture $rank"
         errors+=" $rank:$error"
         if awk "BEGIN {exit !($error < $best_error)}"; then best=$rank best_error=$error; fi
     done

@@ -16,6 +16,7 @@ set -euo pipefail
 test_case=$1 morvelle=$2 shots=$3
 bound=60 # seconds: the limit for anything awaited; a loaded machine still passes
 here=$(dirname "$(readlink -f "$0")")
+pixels=$here/pixels.py # what a picture shows, read from its pixels
 work=$(mktemp -d)
 started=()
 mkdir -p "$shots"
@@ -75,7 +76,8 @@ light_blue_on_screen() {
     rm -f "$work"/wayland-screenshot-*.png
     (cd "$work" && weston-screenshooter) || fail "weston-screenshooter failed"
     mv "$work"/wayland-screenshot-*.png "$shot"
-    read -r bw bh bx by < <(convert "$shot" -fill black -fuzz 4% +opaque '#A7CAF0' -trim -format '%w %h %X %Y\n' info:)
+    # The box round every pixel within 4 % of light blue (the root mean square of its channels' differences).
+    read -r bw bh bx by < <("$pixels" box "$shot" '#A7CAF0' 0.04) || fail "could not read $shot"
     [ "$bw" -ge 300 ] && [ "$bh" -ge 270 ]
 }
 
@@ -98,12 +100,9 @@ weston)
     # light blue, with the caption and the buttons drawn on it.
     shot=$shots/$test_case-clover-framed.png
     wait_until "the clover window's light blue on the screen (see $shot)" light_blue_on_screen
-    bar="${bw}x20+${bx#+}+$((${by#+} - 22))"
+    bar="${bw}x20+$bx+$((by - 22))"
     # The caption and the buttons are grey on light grey: the window has no keyboard focus here.
-    # Light is what is above 80 % grey, ink the rest (-threshold: ImageMagick 7.1's
-    # -fx also prints "list" where the number is read).
-    light=$(convert "$shot" -crop "$bar" +repage -colorspace Gray -threshold 80% -format '%[fx:mean]' info:)
-    ink=$(awk "BEGIN {print 1 - $light}")
+    read -r light ink < <("$pixels" luma "$shot" "$bar" 0.8) || fail "could not read the title bar $bar of $shot"
     awk "BEGIN {exit !($light > 0.7 && $ink > 0.01)}" \
         || fail "no title bar with a caption above the clover window: $light light, $ink ink in $bar, see $shot"
     note "the clover window with Qt's frame, $(clover_window 2)x$(clover_window 3); $shot"

@@ -138,7 +138,9 @@ mouse)
     same_picture() {
         local after
         after=$(client_picture "$main" clover-after)
-        [ "$(compare -metric AE -fuzz 2% "$before" "$after" null: 2>&1)" = 0 ]
+        # No pixel differs by more than 5 of 255 (2 %) on a channel.
+        local differ
+        read -r differ _ < <("$pixels" differing "$before" "$after" 5) && [ "$differ" = 0 ]
     }
     wait_until "the first instance's clover window to look as before" same_picture
     note "a click on a clover shows the result"

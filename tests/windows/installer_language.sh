@@ -45,8 +45,8 @@ welcome_drawn() {
 licence_drawn() {
     import -window "$window" "$work/page.png" 2>/dev/null || return 1
     local white dark
-    white=$(share "$work/page.png" 20%x30%+7%+34% '#FFFFFF' 0.02)
-    dark=$(share "$work/page.png" 20%x30%+7%+34% '#000000' 0.3)
+    white=$(share "$work/page.png" 20%x30%+7+34 '#FFFFFF' 0.02)
+    dark=$(share "$work/page.png" 20%x30%+7+34 '#000000' 0.3)
     awk "BEGIN {exit !($white > 0.4 && $dark > 0.005)}"
 }
 
