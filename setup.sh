@@ -140,7 +140,7 @@ debian13() {
     stage "Debian 13: ./setup.sh test" tools/debian13/run-in-root.sh "$root" -- \
         bash -c 'cd /root/morvelle && ./setup.sh test'
     stage "Debian 13: the Debian 12 package installed, a whole draw" tools/debian13/run-in-root.sh "$root" -- \
-        bash -c 'cd /root/morvelle && apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends \
+        bash -c 'cd /root/morvelle && DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends \
                      /root/morvelle_*_amd64.deb >/dev/null &&
                  dpkg-query -W morvelle &&
                  tests/e2e/x11_e2e.sh mouse /usr/games/morvelle build/tests/e2e/xclient assets /tmp/screenshots'
