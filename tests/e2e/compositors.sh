@@ -98,6 +98,14 @@ no_qt_settings=(-u QT_QPA_PLATFORM -u QT_WAYLAND_CLIENT_BUFFER_INTEGRATION -u QT
                 -u QT_SCALE_FACTOR -u QT_QPA_PLATFORMTHEME -u QT_STYLE_OVERRIDE -u KDE_SESSION_VERSION)
 gnome_login=(XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome DESKTOP_SESSION=gnome)
 
+# qt_version_of PID: the version of the Qt the program runs on, as it loaded it.
+qt_version_of() { grep -m 1 -o 'libQt6Core\.so\.[0-9.]*[0-9]' "/proc/$1/maps" | sed 's/.*\.so\.//'; }
+
+# frames_in_shared_memory VERSION: that Qt draws its own frame on Wayland
+# without its EGL integration (Qt 6.8 and later), so the program stays on
+# Wayland wherever Qt has the desktop's look.
+frames_in_shared_memory() { printf '%s\n' 6.8 "$1" | sort -C -V; }
+
 # uses_egl PID: the process has loaded Mesa's EGL and its compiler.
 uses_egl() { grep -Eq '/libEGL_mesa\.so|/libLLVM|_dri\.so' "/proc/$1/maps"; }
 
@@ -119,6 +127,9 @@ wayland_windows() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" 
 
 # wayland_requests RECORD: the requests it sent, INTERFACE.MESSAGE a line.
 wayland_requests() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" --requests "$1"; }
+
+# wayland_clients RECORD: how many connections the recorder passed on.
+wayland_clients() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" --clients "$1"; }
 
 # has_sized_windows RECORD N: the client has given N windows their size.
 has_sized_windows() {

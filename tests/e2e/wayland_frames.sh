@@ -58,9 +58,6 @@ run_to_clover_window() {
     windows=$(wayland_windows "$record")
 }
 
-# qt_version_of PID: the version of the Qt the program runs on, as it loaded it.
-qt_version_of() { grep -m 1 -o 'libQt6Core\.so\.[0-9.]*[0-9]' "/proc/$1/maps" | sed 's/.*\.so\.//'; }
-
 # clover_window FIELD: a field of the clover window's line (2 width, 3 height, 4 decoration, 5 title).
 clover_window() { awk -v f="$1" '$1 == 2 {print $f}' <<<"$windows"; }
 

@@ -13,8 +13,9 @@ compositor's last word on who draws the frame: "server", "client", or "none"
 where the two never spoke of it.
 
 With --requests: every request the client sent, INTERFACE.MESSAGE a line.
+With --clients: how many connections the record holds.
 
-usage: wayland_windows.py [--requests] RECORD
+usage: wayland_windows.py [--requests|--clients] RECORD
 """
 import json
 import sys
@@ -75,6 +76,8 @@ def main():
     if arguments[:1] == ['--requests'] and len(arguments) == 2:
         for request in requests(entries(arguments[1])):
             print(request)
+    elif arguments[:1] == ['--clients'] and len(arguments) == 2:
+        print(len({entry['client'] for entry in entries(arguments[1])}))
     elif len(arguments) == 1:
         for index, (width, height, decoration, title) in enumerate(toplevels(entries(arguments[0])), 1):
             print(index, width, height, decoration, title)
