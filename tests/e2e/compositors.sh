@@ -109,14 +109,15 @@ frames_in_shared_memory() { printf '%s\n' 6.8 "$1" | sort -C -V; }
 # uses_egl PID: the process has loaded Mesa's EGL and its compiler.
 uses_egl() { grep -Eq '/libEGL_mesa\.so|/libLLVM|_dri\.so' "/proc/$1/maps"; }
 
-# record_wayland FOLDER RECORD: a recorder between the compositor at
+# record_wayland FOLDER RECORD [PICTURES]: a recorder between the compositor at
 # WAYLAND_DISPLAY and its next clients (wayland_record.py): they reach it at
 # $recorded_display, a socket in FOLDER, and what they and the compositor say
-# goes to RECORD, read from the wire rather than from libwayland's log.
+# goes to RECORD, read from the wire rather than from libwayland's log; with
+# PICTURES, the last picture each window gave the compositor goes there.
 record_wayland() {
     recorded_display=$1/wayland-record
-    python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_record.py" "$recorded_display" "$WAYLAND_DISPLAY" "$2" \
-        2>"$2.log" &
+    python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_record.py" ${3:+--pictures "$3"} "$recorded_display" \
+        "$WAYLAND_DISPLAY" "$2" 2>"$2.log" &
     started+=($!)
     wait_until "the recorder's socket" socket_ready "$recorded_display" $! "$2.log"
 }
@@ -127,6 +128,9 @@ wayland_windows() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" 
 
 # wayland_requests RECORD: the requests it sent, INTERFACE.MESSAGE a line.
 wayland_requests() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" --requests "$1"; }
+
+# wayland_pictures RECORD: INDEX PICTURE SCALE a window, from a recorder with PICTURES.
+wayland_pictures() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" --pictures "$1"; }
 
 # wayland_clients RECORD: how many connections the recorder passed on.
 wayland_clients() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" --clients "$1"; }

@@ -22,18 +22,27 @@ installed, an opcode past the file's) has "message" null and its "opcode";
 one that does not fit what its protocol says, and a stream that cannot be
 read on, have "error".
 
-usage: wayland_record.py SOCKET COMPOSITOR RECORD
+With --pictures FOLDER it also keeps what each window shows, as the
+compositor gets it: at each wl_surface.commit that brings a buffer of shared
+memory, the buffer's pixels go to FOLDER/CLIENT-SURFACE.png (the last one of
+that surface; written whole, then renamed into place), and the commit's
+entry names the file in "picture" with the buffer's "scale".
+
+usage: wayland_record.py [--pictures FOLDER] SOCKET COMPOSITOR RECORD
 """
 import array
+import collections
 import glob
 import itertools
 import json
+import mmap
 import os
 import socket
 import struct
 import sys
 import threading
 import xml.etree.ElementTree as ElementTree
+import zlib
 
 PROTOCOL_FOLDERS = ['/usr/share/wayland', '/usr/share/wayland-protocols']
 MAX_FDS = 255  # libwayland sends 28 at most at a time
@@ -89,11 +98,16 @@ class Connection:
 
     numbers = itertools.count(1)
 
-    def __init__(self, recorder, interfaces):
+    def __init__(self, recorder, interfaces, pictures=None):
         self.number = next(Connection.numbers)
-        self.recorder, self.interfaces = recorder, interfaces
+        self.recorder, self.interfaces, self.pictures = recorder, interfaces, pictures
         self.objects = {1: 'wl_display'}
         self.lock = threading.Lock()
+        # With pictures: the file descriptors the client sent, in order, until
+        # their messages are read; its pools, buffers, and what each surface has
+        # attached and at which scale.
+        self.fds = collections.deque()
+        self.pools, self.buffers, self.attached, self.scales = {}, {}, {}, {}
 
     def decode(self, sender, message):
         object_id, word = struct.unpack_from('=II', message)
@@ -114,7 +128,61 @@ class Connection:
                 entry['error'] = f'{interface}.{name}: {error}'
             if interface == 'wl_display' and name == 'delete_id' and 'args' in entry:
                 self.objects.pop(entry['args']['id'], None)
+            if self.pictures and sender == 'client' and 'args' in entry:
+                self.follow_pictures(entry)
             self.recorder.write(entry)
+
+    def follow_pictures(self, entry):
+        call, args, target = (entry['interface'], entry['message']), entry['args'], entry['object']
+        fds = [self.fds.popleft() for kind in args.values() if kind == 'fd' and self.fds]
+        if call == ('wl_shm', 'create_pool') and fds:
+            self.pools[args['id']['id']] = [fds.pop(0), args['size']]
+        elif call == ('wl_shm_pool', 'resize') and target in self.pools:
+            self.pools[target][1] = args['size']
+        elif call == ('wl_shm_pool', 'create_buffer'):
+            self.buffers[args['id']['id']] = (target, args['offset'], args['width'], args['height'],
+                                             args['stride'], args['format'])
+        elif call == ('wl_surface', 'attach'):
+            self.attached[target] = args['buffer']['id'] if args['buffer'] else None
+        elif call == ('wl_surface', 'set_buffer_scale'):
+            self.scales[target] = args['scale']
+        elif call == ('wl_surface', 'commit') and self.attached.get(target) in self.buffers:
+            path = os.path.join(self.pictures, f'{self.number}-{target}.png')
+            if self.save(self.buffers[self.attached.pop(target)], path):
+                entry['picture'], entry['scale'] = path, self.scales.get(target, 1)
+        for fd in fds:
+            os.close(fd)
+
+    def save(self, buffer, path):
+        """The buffer's pixels as an RGBA PNG; whether it could be read."""
+        pool, offset, width, height, stride, pixel_format = buffer
+        if pool not in self.pools or pixel_format not in (0, 1) or width <= 0 or height <= 0:
+            return False  # not one of shared memory's two formats every compositor takes
+        fd, size = self.pools[pool]
+        if offset + stride * (height - 1) + width * 4 > size:
+            return False
+        with mmap.mmap(fd, size, mmap.MAP_SHARED, mmap.PROT_READ) as memory:
+            rows = [memory[offset + y * stride:offset + y * stride + width * 4] for y in range(height)]
+        picture = bytearray()
+        for row in rows:
+            # Little-endian (A)RGB32 is B G R A in memory; alpha is premultiplied.
+            rgba = bytearray(len(row))
+            rgba[0::4], rgba[1::4], rgba[2::4] = row[2::4], row[1::4], row[0::4]
+            rgba[3::4] = row[3::4] if pixel_format == 0 else b'\xff' * width
+            if pixel_format == 0:
+                for x in range(3, len(rgba), 4):
+                    if 0 < rgba[x] < 255:
+                        for channel in range(x - 3, x):
+                            rgba[channel] = min(255, rgba[channel] * 255 // rgba[x])
+            picture += b'\0' + rgba
+        def chunk(kind, data):
+            return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+        png = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0))
+               + chunk(b'IDAT', zlib.compress(bytes(picture), 1)) + chunk(b'IEND', b''))
+        with open(path + '.new', 'wb') as file:
+            file.write(png)
+        os.rename(path + '.new', path)
+        return True
 
     def arguments(self, wire, signature):
         args = {}
@@ -180,6 +248,8 @@ def forward(connection, sender, source, target):
             for level, kind, payload in ancillary:
                 if level == socket.SOL_SOCKET and kind == socket.SCM_RIGHTS:
                     fds.frombytes(payload[:len(payload) - len(payload) % fds.itemsize])
+            if connection.pictures and sender == 'client':
+                connection.fds.extend(os.dup(fd) for fd in fds)
             if flags & socket.MSG_CTRUNC:
                 connection.recorder.write({'client': connection.number, 'sender': sender,
                                            'error': 'more file descriptors than the proxy can take at once'})
@@ -212,8 +282,8 @@ def forward(connection, sender, source, target):
                 pass
 
 
-def serve(client, compositor_path, recorder, interfaces):
-    connection = Connection(recorder, interfaces)
+def serve(client, compositor_path, recorder, interfaces, pictures):
+    connection = Connection(recorder, interfaces, pictures)
     compositor = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     try:
         compositor.connect(compositor_path)
@@ -232,9 +302,13 @@ def serve(client, compositor_path, recorder, interfaces):
 
 
 def main():
-    if len(sys.argv) != 4:
+    arguments = sys.argv[1:]
+    pictures = None
+    if arguments[:1] == ['--pictures'] and len(arguments) == 5:
+        pictures, arguments = arguments[1], arguments[2:]
+    if len(arguments) != 3:
         sys.exit(__doc__)
-    listen_path, compositor_path, record_path = sys.argv[1:]
+    listen_path, compositor_path, record_path = arguments
     interfaces = protocols(PROTOCOL_FOLDERS)
     if 'wl_display' not in interfaces:
         sys.exit(f'wayland_record.py: no wayland.xml under {PROTOCOL_FOLDERS[0]} (Debian: libwayland-dev)')
@@ -247,7 +321,7 @@ def main():
     os.rename(listen_path + '.new', listen_path)
     while True:
         client, _ = listener.accept()
-        threading.Thread(target=serve, args=(client, compositor_path, recorder, interfaces), daemon=True).start()
+        threading.Thread(target=serve, args=(client, compositor_path, recorder, interfaces, pictures), daemon=True).start()
 
 
 if __name__ == '__main__':
