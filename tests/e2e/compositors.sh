@@ -80,6 +80,17 @@ start_gnome() {
 
 xdpyinfo_answers() { xdpyinfo >/dev/null 2>&1; }
 
+# start_portal_settings: on the session bus, the portal's settings as a GNOME
+# session serves them (portal_settings.py), for Qt's GNOME frame to read its
+# buttons and colours from.
+start_portal_settings() {
+    : >"$work/portal.log"
+    python3 "$(dirname "${BASH_SOURCE[0]}")/portal_settings.py" >"$work/portal.log" 2>&1 &
+    started+=($!)
+    wait_until "the portal's settings" portal_ready $!
+}
+portal_ready() { grep -qx ready "$work/portal.log" || { gone "$1" && fail "portal_settings.py ended: $(cat "$work/portal.log")"; }; }
+
 # frame_of WINDOW: the frame the window manager put around an X11 window, or
 # the window itself where it has none.
 frame_of() {
