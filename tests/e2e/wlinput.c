@@ -19,11 +19,12 @@
 //
 // usage: wlinput (at WAYLAND_DISPLAY)
 //
-// The two protocols (wlroots' virtual pointer, and the virtual keyboard, which
-// no Debian package carries) are declared here by hand, their interfaces and
-// requests in wire order, and sent with wl_proxy_marshal_flags: six requests
-// are all this client sends, which a table says as plainly as generated code
-// would, with no protocol file of someone else's to carry.
+// The two protocols, wlroots' virtual pointer and the virtual keyboard, come
+// in no Debian package, so wayland-scanner has no file to read: their
+// interfaces and requests are declared here by hand, in wire order (an
+// opcode is a request's place), and sent with wl_proxy_marshal_flags. They
+// have no events, and this client sends a handful of their requests: a table
+// says that as plainly as generated code would, with no protocol file to carry.
 #define _GNU_SOURCE
 #include <linux/input-event-codes.h>
 #include <stdint.h>
