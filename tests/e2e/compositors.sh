@@ -43,6 +43,28 @@ start_sway() {
     export WAYLAND_DISPLAY=$runtime/wayland-1
 }
 
+# start_labwc: labwc, a stacking compositor on wlroots that draws the frames
+# of its windows itself, on one headless output, placing each new window at
+# the centre of the output. Its Xwayland starts only when an X11 client
+# connects, and none does. As root, it runs as nobody, as sway does.
+start_labwc() {
+    local runtime=$work/labwc as_user=()
+    mkdir -m 0700 "$runtime" "$runtime/config"
+    printf '%s\n' '<?xml version="1.0"?>' '<labwc_config>' '  <placement><policy>center</policy></placement>' \
+        '</labwc_config>' >"$runtime/config/rc.xml"
+    : >"$runtime/config/autostart"
+    if [ "$(id -u)" -eq 0 ]; then
+        chmod 0711 "$work"
+        chown -R nobody:nogroup "$runtime"
+        as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    fi
+    "${as_user[@]}" env -u DISPLAY HOME="$runtime" XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY= WLR_BACKENDS=headless \
+        WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman labwc -C "$runtime/config" >"$work/labwc.log" 2>&1 &
+    started+=($!)
+    wait_until "labwc's socket" socket_ready "$runtime/wayland-0" $! "$work/labwc.log"
+    export WAYLAND_DISPLAY=$runtime/wayland-0
+}
+
 # start_gnome WIDTHxHEIGHT [--no-x11]: GNOME's compositor, mutter, headless on
 # one virtual monitor with Xwayland beside it (unless --no-x11) and a session
 # bus of its own, as a GNOME Wayland login has them; sets DISPLAY to

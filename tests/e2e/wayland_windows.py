@@ -19,7 +19,15 @@ recorder kept it (wayland_record.py --pictures), the buffer's scale, and
 "active" or "inactive" by the compositor's last configure before it, or
 "behind" while the window has not yet drawn what that configure asked.
 
-usage: wayland_windows.py [--requests|--clients|--pictures] RECORD
+With --input: what the compositor told the client of its seat, in order, a
+line each: "keyboard INDEX" as a window gets the keyboard focus, "keyboard -"
+as it loses it; "key INDEX KEY STATE" for a key (its evdev code) pressed or
+released at the focused window, "button INDEX BUTTON STATE" for a mouse
+button over one; "pointer INDEX X Y" as the pointer enters or
+moves over a window, X and Y in the window's own coordinates, "pointer -" as
+it leaves.
+
+usage: wayland_windows.py [--requests|--clients|--pictures|--input] RECORD
 """
 import json
 import struct
@@ -41,7 +49,10 @@ def requests(record):
     return [f'{entry["interface"]}.{entry["message"]}' for entry in record if entry['sender'] == 'client']
 
 
-def toplevels(record):
+def toplevels(record, seat=None):
+    """The shown toplevels; SEAT, a list, gets (device, window or None, x, y)
+    for every focus, key, pointer and button event (for a key or a button: its
+    code and state for x and y), a window as its number in the list."""
     # [width, height, decoration, title, shown, picture, scale, its state, state by serial, state acked]
     windows = []
     # Per connection and object id: the wl_surface of an xdg_surface, and the
@@ -82,6 +93,22 @@ def toplevels(record):
                 window_of[entry['client'], args['id']['id']] = toplevel
         elif call == ('compositor', 'zxdg_toplevel_decoration_v1', 'configure') and key in window_of:
             window_of[key][2] = {1: 'client', 2: 'server'}.get(args['mode'], str(args['mode']))
+        elif seat is not None and call[0] == 'compositor' and call[1] in ('wl_keyboard', 'wl_pointer'):
+            device = call[1][3:]
+            if call[2] == 'enter':
+                seat.append((device, window_of.get((entry['client'], args['surface']['id'])),
+                             args.get('surface_x'), args.get('surface_y')))
+            elif call[2] == 'leave':
+                seat.append((device, None, None, None))
+            elif call[2] in ('motion', 'key', 'button'):
+                # To the window the device last entered.
+                entered = [event for event in seat if event[0] == device]
+                if entered and entered[-1][1] is not None:
+                    if call[2] == 'motion':
+                        seat.append((device, entered[-1][1], args['surface_x'], args['surface_y']))
+                    else:
+                        state = {0: 'released', 1: 'pressed'}.get(args['state'], args['state'])
+                        seat.append((call[2], entered[-1][1], args[call[2]], state))
         elif call == ('compositor', 'wl_display', 'delete_id'):
             # The id is free for the client's next object.
             window_of.pop((entry['client'], args['id']), None)
@@ -90,7 +117,12 @@ def toplevels(record):
         # The state of the configure the picture answers, while it is the last one.
         serials, drawn = window[8], window[7]
         window[7] = serials.get(drawn, 'behind') if drawn == serials.get('last') else 'behind'
-    return [window[:4] + window[5:8] for window in windows if window[4]]
+    shown = [window for window in windows if window[4]]
+    if seat is not None:
+        # Windows by their place in the list, from 1; "-" for none (or one never shown).
+        index = {id(window): str(number) for number, window in enumerate(shown, 1)}
+        seat[:] = [(device, index.get(id(window), '-'), x, y) for device, window, x, y in seat]
+    return [window[:4] + window[5:8] for window in shown]
 
 
 def main():
@@ -102,6 +134,16 @@ def main():
         for index, window in enumerate(toplevels(entries(arguments[1])), 1):
             if window[4]:
                 print(index, *window[4:7])
+    elif arguments[:1] == ['--input'] and len(arguments) == 2:
+        seat = []
+        toplevels(entries(arguments[1]), seat)
+        for device, window, x, y in seat:
+            if device == 'pointer' and window != '-':
+                print(device, window, f'{x:g}', f'{y:g}')
+            elif device in ('key', 'button'):
+                print(device, window, x, y)
+            else:
+                print(device, window)
     elif arguments[:1] == ['--clients'] and len(arguments) == 2:
         print(len({entry['client'] for entry in entries(arguments[1])}))
     elif len(arguments) == 1:
