@@ -14,12 +14,14 @@ where the two never spoke of it.
 
 With --requests: every request the client sent, INTERFACE.MESSAGE a line.
 With --clients: how many connections the record holds.
+With --fractional-scales: the scales the compositor told the client's windows
+by wp_fractional_scale_v1.preferred_scale (in 120ths), each once, in order.
 With --pictures: INDEX PICTURE SCALE STATE a window, its last picture as the
 recorder kept it (wayland_record.py --pictures), the buffer's scale, and
 "active" or "inactive" by the compositor's last configure before it, or
 "behind" while the window has not yet drawn what that configure asked.
 
-usage: wayland_windows.py [--requests|--clients|--pictures] RECORD
+usage: wayland_windows.py [--requests|--clients|--pictures|--fractional-scales] RECORD
 """
 import json
 import struct
@@ -39,6 +41,12 @@ def entries(path):
 
 def requests(record):
     return [f'{entry["interface"]}.{entry["message"]}' for entry in record if entry['sender'] == 'client']
+
+
+def fractional_scales(record):
+    told = [entry['args']['scale'] / 120 for entry in record
+            if (entry['sender'], entry['interface'], entry['message']) == ('compositor', 'wp_fractional_scale_v1', 'preferred_scale')]
+    return [f'{scale:g}' for scale in dict.fromkeys(told)]
 
 
 def toplevels(record):
@@ -102,6 +110,8 @@ def main():
         for index, window in enumerate(toplevels(entries(arguments[1])), 1):
             if window[4]:
                 print(index, *window[4:7])
+    elif arguments[:1] == ['--fractional-scales'] and len(arguments) == 2:
+        print(*fractional_scales(entries(arguments[1])))
     elif arguments[:1] == ['--clients'] and len(arguments) == 2:
         print(len({entry['client'] for entry in entries(arguments[1])}))
     elif len(arguments) == 1:
