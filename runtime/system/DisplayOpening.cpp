@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QPluginLoader>
 #include <QTimer>
 
@@ -188,6 +189,10 @@ void displayOpened()
     // warnings on the way to it, such as the Wayland buffer integration the
     // program left out (PlatformDefaults), are no news for the user either.
     QTimer::singleShot(0, qApp, [] { qInstallMessageHandler(s_qtOutput); });
+    // Qt 6.8's Wayland text input warns whenever the compositor takes the
+    // keyboard from a window already taken down, as mutter does for each window
+    // the program closes: no news either. QT_LOGGING_RULES still overrides it.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.wayland.textinput.warning=false"));
 }
 
 } // namespace runtime

@@ -75,18 +75,7 @@ start_display 1024x768
 # Services the session starts on demand see the display, as on a desktop.
 dbus-update-activation-environment DISPLAY
 
-# The desktop's accessibility setting, kept by dconf (started by D-Bus), and
-# the accessibility bus, which a desktop session starts when it begins.
-gsettings set org.gnome.desktop.interface toolkit-accessibility true
-[ "$(gsettings get org.gnome.desktop.interface toolkit-accessibility)" = true ] \
-    || fail "the desktop setting did not take"
-gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress >/dev/null \
-    || fail "the accessibility bus could not be started"
-enabled() {
-    gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-        --method org.freedesktop.DBus.Properties.Get org.a11y.Status IsEnabled 2>/dev/null | grep -q true
-}
-wait_until "the accessibility bus to report accessibility on" enabled
+switch_on_accessibility
 
 case $test_case in actions | keys)
     /usr/bin/python3 "$probe" "$test_case" "$morvelle" "$shots"

@@ -9,6 +9,9 @@ as an assistive technology does; the keyboard goes through the X server.
 usage: a11y_probe.py CASE MORVELLE SHOTS
   CASE  actions: the clovers and the end button pressed by their AT-SPI action
         keys:    arrow keys, Space and Escape on the real keyboard
+usage: a11y_probe.py press PID NAME
+  the button NAME of the running program PID pressed by its AT-SPI action, once
+  the one window it shows holds it
 usage: a11y_probe.py role-words [--untranslated] ROLE...
   the words a screen reader says for each role (an Atspi.Role name, such as
   PUSH_BUTTON), in the locale of the run, one a line; with --untranslated only
@@ -66,9 +69,6 @@ if case == "role-words":
         if not untranslated_only or word == untranslated:
             print(word)
     sys.exit(0)
-morvelle, shots = sys.argv[2:4]
-os.makedirs(shots, exist_ok=True)
-shot_number = 0
 
 
 class Failure(Exception):
@@ -235,7 +235,27 @@ def rank_names_in(node):
     return [n for n in descendants(node) if n.get_name() in RANKS]
 
 
+if case == "press":
+    try:
+        pid, name = int(sys.argv[2]), sys.argv[3]
+        app = wait_for(f"process {pid} on the accessibility bus", lambda: the_application(pid))
+
+        def the_button():
+            windows = showing_windows(app)
+            return len(windows) == 1 and next(
+                (n for n in descendants(windows[0]) if n.get_role() == Atspi.Role.PUSH_BUTTON and n.get_name() == name),
+                None)
+        press(wait_for(f"the one window of process {pid} to hold the button {name!r}", the_button))
+    except Failure as failure:
+        print(f"FAIL [press]: {failure}", file=sys.stderr)
+        sys.exit(1)
+    sys.exit(0)
+
 # --- The run --------------------------------------------------------------
+
+morvelle, shots = sys.argv[2:4]
+os.makedirs(shots, exist_ok=True)
+shot_number = 0
 
 environment = dict(os.environ)
 if "QT_LINUX_ACCESSIBILITY_ALWAYS_ON" in environment:

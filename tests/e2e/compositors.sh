@@ -134,6 +134,22 @@ gnome_login=(XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESK
 # qt_version_of PID: the version of the Qt the program runs on, as it loaded it.
 qt_version_of() { grep -m 1 -o 'libQt6Core\.so\.[0-9.]*[0-9]' "/proc/$1/maps" | sed 's/.*\.so\.//'; }
 
+# qt_version_linked PROGRAM: the version of the Qt the dynamic linker gives
+# the program, before it runs.
+qt_version_linked() {
+    local core
+    core=$(readlink -f "$(ldd "$1" | awk '$1 ~ /^libQt6Core/ { print $3 }')")
+    echo "${core##*.so.}"
+}
+
+# set_monitor_scale SCALE: mutter's one monitor at that scale, as GNOME's
+# display settings set it; Wayland windows take their scale from it.
+set_monitor_scale() {
+    local set
+    set=$(python3 "$(dirname "${BASH_SOURCE[0]}")/monitor_scale.py" "$1") || fail "mutter did not take the scale $1"
+    awk -v set="$set" -v wanted="$1" 'BEGIN {exit !(set == wanted)}' || fail "mutter's monitor is at scale $set, not $1"
+}
+
 # frames_in_shared_memory VERSION: that Qt draws its own frame on Wayland
 # without its EGL integration (Qt 6.8 and later), so the program stays on
 # Wayland wherever Qt has the desktop's look.
@@ -164,6 +180,10 @@ wayland_requests() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py"
 
 # wayland_pictures RECORD: INDEX PICTURE SCALE a window, from a recorder with PICTURES.
 wayland_pictures() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" --pictures "$1"; }
+
+# wayland_fractional_scales RECORD: the scales the compositor told the
+# client's windows by the fractional-scale protocol, each once, in order.
+wayland_fractional_scales() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" --fractional-scales "$1"; }
 
 # wayland_clients RECORD: how many connections the recorder passed on.
 wayland_clients() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" --clients "$1"; }

@@ -8,7 +8,11 @@
 # has it; the program is driven from outside, and every window is checked on a
 # screenshot as a person would look at it, frame included: inside the screen,
 # every text readable against what lies behind it and whole inside its
-# control, pictures smooth when scaled.
+# control, pictures smooth when scaled. On GNOME with Qt 6.8 and later the
+# program stays on Wayland and frames its windows itself: there each window is
+# checked on the picture it gives mutter, at the monitor's scale, and the
+# program is driven through the accessibility bus, as Wayland takes no input
+# from outside.
 #
 # usage: desktops_e2e.sh list
 #        desktops_e2e.sh ENVIRONMENT MORVELLE XCLIENT ASSETS SHOTS
@@ -60,12 +64,22 @@ source "$(dirname "$(readlink -f "$0")")/compositors.sh"
 
 clean_up_on_exit
 
+# The route the windows take: to X11 (openbox, and GNOME's Xwayland on Qt 6.4),
+# or on GNOME with Qt 6.8 and later, to Wayland. The monitor's scale is set
+# before the program starts, so the route is read from the Qt the linker gives
+# it; the Qt it then runs on is checked to be that one.
+route=x11
+linked_qt=$(qt_version_linked "$morvelle")
+[ "$desktop" = gnome ] && frames_in_shared_memory "$linked_qt" && route=wayland
+record=$work/morvelle.wire # what the program and mutter say, on the Wayland route
+probe=$(dirname "$(readlink -f "$0")")/a11y_probe.py
+
 failures=0
 fail() {
     echo "FAIL [$name]: $*" >&2
     # What the X server, the window manager and the program said, kept with the screenshots.
     local log
-    for log in "$work"/*.log "$work"/morvelle.std*; do
+    for log in "$work"/*.log "$work"/morvelle.std* "$record"; do
         [ -s "$log" ] && cp "$log" "$shots/"
     done
     exit 1
@@ -82,7 +96,9 @@ note() { echo "[$name] $*"; }
 # The desktop: a virtual X server of the environment's size with openbox, and
 # the desktop's font DPI, which Qt takes for the display scale.
 # On GNOME, the font DPI is what its settings daemon gives X11 programs for the
-# display scale.
+# display scale; Wayland programs take the monitor's scale, set as GNOME's
+# display settings set it, and a screen reader's accessibility bus runs, by
+# which the test drives them.
 start_desktop() {
     case $desktop in
     openbox) start_display "$screen" ;;
@@ -90,6 +106,12 @@ start_desktop() {
         export HOME=$work/home XDG_CACHE_HOME=$work/cache
         mkdir -p "$HOME"
         start_gnome "$screen"
+        if [ "$route" = wayland ]; then
+            set_monitor_scale "$scale"
+            switch_on_accessibility
+            mkdir "$work/pictures"
+            record_wayland "$work/gnome" "$record" "$work/pictures"
+        fi
         ;;
     esac
     if [ "$dpi" != - ]; then echo "Xft.dpi: $dpi" | xrdb -nocpp -merge; fi
@@ -151,6 +173,7 @@ start_morvelle() {
         environment+=(XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 XDG_CONFIG_HOME="$work/kde")
     fi
     [ "$desktop" = gnome ] && environment+=("${gnome_login[@]}")
+    [ "$route" = wayland ] && environment+=(WAYLAND_DISPLAY="$recorded_display")
     [ "$qt_scale" = - ] || environment+=(QT_SCALE_FACTOR="$qt_scale")
     if [ "$fonts" != system ]; then
         write_fonts "$fonts"
@@ -370,6 +393,162 @@ check_result() {
     light) awk "BEGIN {exit !($ground > 0.4)}" || flaw "a light button face was expected: luminance $ground" ;;
     esac
 }
+
+# --- On Wayland ----------------------------------------------------------------
+
+# On Wayland each window is read on the last picture it gave mutter, kept by
+# the recorder: what mutter composes, Qt's frame and shadow included. No client
+# learns where mutter put a window, so its place is mutter's and goes unchecked.
+
+# picture_of INDEX: "PICTURE SCALE STATE" of the program's INDEXth window (see
+# wayland_pictures); nothing before it has drawn.
+picture_of() { wayland_pictures "$record" | awk -v i="$1" '$1 == i {print $2, $3, $4}'; }
+has_picture() { [ -n "$(picture_of "$1")" ]; }
+
+# drawn_focused INDEX: the window has drawn what mutter last asked of it, with the focus.
+drawn_focused() { [ "$(picture_of "$1" | awk '{print $3}')" = active ]; }
+
+# windows_up: how many windows the program shows: those it gave a picture,
+# less those it took down.
+windows_up() {
+    local shown taken_down
+    shown=$(wayland_windows "$record" | wc -l) || fail "could not read $record"
+    taken_down=$(wayland_requests "$record" | grep -c '^xdg_toplevel\.destroy$') || true
+    echo $((shown - taken_down))
+}
+
+# capture_wayland INDEX NAME: the window's picture, kept as $shot; its window
+# geometry (in the monitor's logical pixels, frame included, shadow not) in
+# geometry_w and geometry_h, its caption in caption.
+capture_wayland() {
+    window_name=$2
+    shot=$shots/$window_name.png
+    local picture
+    read -r picture buffer_scale _ < <(picture_of "$1")
+    "$pixels" save "$picture" "$shot" || fail "could not keep the picture of the $window_name window"
+    read -r _ geometry_w geometry_h _ caption < <(wayland_windows "$record" | awk -v i="$1" '$1 == i')
+    figures+=("$window_name-buffer-scale $buffer_scale")
+}
+
+# check_scale_told: the scale the window's picture is drawn at is the one
+# mutter told it: as the buffer's scale, or by the fractional-scale protocol
+# (with the buffer at scale 1, its size set apart).
+check_scale_told() {
+    local told
+    told=$(wayland_fractional_scales "$record") || fail "could not read $record"
+    figures+=("fractional-scales-told ${told:-none}")
+    if [ "$buffer_scale" != 1 ] || [ -z "$told" ]; then
+        [ "$buffer_scale" = "$scale" ] || flaw "the picture's buffer scale is $buffer_scale, not $scale"
+    else
+        [ "$told" = "$scale" ] || flaw "mutter told the windows the scales $told, not $scale"
+    fi
+}
+
+# check_wayland_window WIDTH HEIGHT: the window last captured: its client area
+# at the design size in device pixels, which shows the scale it was drawn at;
+# the title bare, the others under Qt's title bar.
+check_wayland_window() {
+    local ew eh pw ph
+    ew=$(device "$1") eh=$(device "$2")
+    read -r pw ph < <("$pixels" size "$shot") || fail "could not read $shot"
+    if [ "$window_name" = title ]; then
+        # No frame and no shadow: the picture is the client area.
+        x=0 y=0 w=$pw h=$ph
+        local pink
+        pink=$(share "$shot" "${w}x$((h / 2))+0+0" '#FC389E' 0.2) || fail "could not read the title's picture"
+        awk "BEGIN {exit !($pink >= 0.03)}" || flaw "the title shows without its pink lettering ($pink of its upper half)"
+    else
+        # The client area: the light blue all through it, in the frame.
+        read -r w h x y < <("$pixels" box "$shot" '#A7CAF0' 0.04) || fail "could not read $shot"
+    fi
+    [ $((w - ew)) -le 1 ] && [ $((ew - w)) -le 1 ] && [ $((h - eh)) -le 1 ] && [ $((eh - h)) -le 1 ] \
+        || flaw "client area ${w}x$h in its ${pw}x$ph picture, expected ${ew}x$eh at scale $scale"
+    check_scale_told
+    [ "$window_name" = title ] || check_qt_frame "$1" "$2"
+    client=$work/$window_name.png
+    "$pixels" save "$shot" "$client" "${w}x$h+$x+$y" || fail "could not cut the client area from $shot"
+    "check_$window_name"
+}
+
+# check_qt_frame WIDTH HEIGHT: Qt's frame in GNOME's look: the window geometry
+# is the client area in a thin outline under a title bar, which is light and
+# shows the caption, dark and whole in its middle. (Its buttons are those GNOME's
+# settings name through the desktop portal; none runs here, and Qt shows none.)
+check_qt_frame() {
+    [ "$caption" = Morvelle ] || flaw "the caption is \"$caption\", not Morvelle"
+    local sides=$((geometry_w - $1))
+    local bar=$((geometry_h - $2 - sides / 2))
+    [ "$sides" -ge 0 ] && [ "$sides" -le 4 ] && [ "$bar" -gt 20 ] \
+        || { flaw "window geometry ${geometry_w}x$geometry_h: no title bar over the $1x$2 client area"; return 0; }
+    local bar_height
+    bar_height=$(device "$bar")
+    [ "$y" -ge "$bar_height" ] || { flaw "the picture has no room for the title bar above the client area at $y"; return 0; }
+    # The bar clear of the outline above it and the line under it, which
+    # smoothing may widen by a pixel.
+    local line
+    line=$(device 2)
+    bar_height=$((bar_height - 2 * line))
+    client=$work/$window_name-bar.png
+    "$pixels" save "$shot" "$client" "${w}x$bar_height+$x+$((y - line - bar_height))" || fail "could not cut the title bar from $shot"
+    local contrast left top right bottom bands ground
+    read -r _ _ _ _ _ _ ground < <(ink "$client" "${w}x$bar_height+0+0")
+    awk "BEGIN {exit !($ground > 0.7)}" || flaw "the title bar is not light: luminance $ground"
+    # The caption: in the bar's middle half, which the buttons at its ends stay out of.
+    local middle=$((w / 2))x$bar_height+$((w / 4))+0
+    expect_text "title bar caption" "$middle" 4.5
+    read -r contrast left top right bottom bands ground < <(ink "$client" "$middle")
+    # (Qt sets it a little right of the middle, 12 design pixels on Qt 6.8.2.)
+    figures+=("caption-off-centre $(((left + right + 1) / 2 - w / 4))")
+    # The same word on every window: its ink as on the clover window's bar.
+    "$pixels" save "$client" "$work/$window_name-caption.png" \
+        "$((right - left + 1))x$((bottom - top + 1))+$((w / 4 + left))+$top" || fail "could not cut the caption"
+    if [ "$window_name" != main ]; then
+        local error
+        error=$("$pixels" rmse "$work/main-caption.png" "$work/$window_name-caption.png" 2>&1) \
+            || { flaw "the caption's ink differs from the clover window's: $error"; return 0; }
+        figures+=("caption-rmse $error")
+        awk "BEGIN {exit !($error < 0.01)}" || flaw "the caption's ink differs from the clover window's: RMSE $error"
+    fi
+}
+
+# press NAME: the button of the one window the program shows, pressed by its
+# AT-SPI action, as a screen reader presses it.
+press() { /usr/bin/python3 "$probe" press "$pid" "$1" || fail "could not press \"$1\""; }
+
+if [ "$route" = wayland ]; then
+    note "theme $theme, scale $scale, fonts $fonts, screen $screen, on Wayland (Qt $linked_qt)"
+    start_desktop
+    start_morvelle
+    qt_loaded() { qt=$(qt_version_of "$pid"); }
+    wait_until "the program to load Qt" qt_loaded
+    [ "$qt" = "$linked_qt" ] || fail "the program runs on Qt $qt, not the Qt $linked_qt it is linked to"
+    # The title shows for a second from its first picture: the program is
+    # held (SIGSTOP) once mutter has it, until it is read.
+    wait_until "the title's first picture" has_picture 1
+    kill -STOP "$pid"
+    [ "$(windows_up)" -eq 1 ] || { kill -CONT "$pid"; fail "the program was not held at its drawn title: $(windows_up) windows up"; }
+    capture_wayland 1 title
+    kill -CONT "$pid"
+    check_wayland_window 200 199
+    wait_until "the clover window, drawn with the focus as mutter last asked" drawn_focused 2
+    [ "$(windows_up)" -eq 1 ] || flaw "the clover window is not the only window up: $(windows_up)"
+    capture_wayland 2 main
+    check_wayland_window 305 278
+    press "Yotsuba no kurōbā, four-leaf clover 2"
+    wait_until "the result window, drawn with the focus as mutter last asked" drawn_focused 3
+    [ "$(windows_up)" -eq 1 ] || flaw "the result window is not the only window up: $(windows_up)"
+    capture_wayland 3 result
+    check_wayland_window 306 280
+    press "Shūryō, end"
+    wait_until "the program to end" gone "$pid"
+    wait "$pid" || fail "the program ended with status $?"
+    [ ! -s "$work/morvelle.stderr" ] || fail "the program printed: $(head -c 400 "$work/morvelle.stderr")"
+    note "figures: ${figures[*]}"
+    note "pictures in $shots"
+    [ "$failures" -eq 0 ] || fail "$failures check(s) failed"
+    note "passed"
+    exit 0
+fi
 
 # --- One run -----------------------------------------------------------------
 

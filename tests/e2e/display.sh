@@ -80,3 +80,21 @@ frame_extents() {
 # share PICTURE REGION #RRGGBB TOLERANCE: the part (0 to 1) of the region's
 # pixels within TOLERANCE (0 to 1, each channel) of the colour.
 share() { "$pixels" share "$@"; }
+
+# --- The session -------------------------------------------------------------
+
+# switch_on_accessibility: the desktop's accessibility setting, kept by dconf
+# (started by D-Bus), and the accessibility bus, which a desktop session starts
+# when it begins, on the session bus at DBUS_SESSION_BUS_ADDRESS.
+switch_on_accessibility() {
+    gsettings set org.gnome.desktop.interface toolkit-accessibility true
+    [ "$(gsettings get org.gnome.desktop.interface toolkit-accessibility)" = true ] \
+        || fail "the desktop setting did not take"
+    gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress >/dev/null \
+        || fail "the accessibility bus could not be started"
+    wait_until "the accessibility bus to report accessibility on" accessibility_enabled
+}
+accessibility_enabled() {
+    gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+        --method org.freedesktop.DBus.Properties.Get org.a11y.Status IsEnabled 2>/dev/null | grep -q true
+}

@@ -14,6 +14,8 @@ where the two never spoke of it.
 
 With --requests: every request the client sent, INTERFACE.MESSAGE a line.
 With --clients: how many connections the record holds.
+With --fractional-scales: the scales the compositor told the client's windows
+by wp_fractional_scale_v1.preferred_scale (in 120ths), each once, in order.
 With --pictures: INDEX PICTURE SCALE STATE a window, its last picture as the
 recorder kept it (wayland_record.py --pictures), the buffer's scale, and
 "active" or "inactive" by the compositor's last configure before it, or
@@ -27,7 +29,7 @@ button over one; "pointer INDEX X Y" as the pointer enters or
 moves over a window, X and Y in the window's own coordinates, "pointer -" as
 it leaves.
 
-usage: wayland_windows.py [--requests|--clients|--pictures|--input] RECORD
+usage: wayland_windows.py [--requests|--clients|--pictures|--fractional-scales|--input] RECORD
 """
 import json
 import struct
@@ -47,6 +49,12 @@ def entries(path):
 
 def requests(record):
     return [f'{entry["interface"]}.{entry["message"]}' for entry in record if entry['sender'] == 'client']
+
+
+def fractional_scales(record):
+    told = [entry['args']['scale'] / 120 for entry in record
+            if (entry['sender'], entry['interface'], entry['message']) == ('compositor', 'wp_fractional_scale_v1', 'preferred_scale')]
+    return [f'{scale:g}' for scale in dict.fromkeys(told)]
 
 
 def toplevels(record, seat=None):
@@ -144,6 +152,8 @@ def main():
                 print(device, window, x, y)
             else:
                 print(device, window)
+    elif arguments[:1] == ['--fractional-scales'] and len(arguments) == 2:
+        print(*fractional_scales(entries(arguments[1])))
     elif arguments[:1] == ['--clients'] and len(arguments) == 2:
         print(len({entry['client'] for entry in entries(arguments[1])}))
     elif len(arguments) == 1:
