@@ -29,13 +29,16 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland libway
 # by dconf, the AT-SPI bus) read as a screen reader does, through libatspi
 # (and ATK, for the words Orca 43 says for a role),
 # the screen reader Orca itself, the locales it speaks in, and the voice of a
-# stock Debian desktop, espeak-ng.
+# stock Debian desktop, espeak-ng; grim, which takes a wlroots compositor's screen.
 test_packages=(xvfb xauth openbox xdotool x11-utils libxcb1-dev imagemagick weston
                desktop-file-utils appstream dpkg-dev file lintian man-db binutils-mingw-w64-x86-64
                x11-xserver-utils fonts-noto-cjk fonts-dejavu-core
                dbus-daemon dbus-bin libglib2.0-bin dconf-service dconf-gsettings-backend
                gsettings-desktop-schemas at-spi2-core python3 python3-gi gir1.2-atspi-2.0
-               gir1.2-atk-1.0 gir1.2-gdkpixbuf-2.0 orca locales espeak-ng mutter xwayland sway reuse)
+               gir1.2-atk-1.0 gir1.2-gdkpixbuf-2.0 orca locales espeak-ng mutter xwayland sway reuse grim)
+# The Wayland desktops Debian 13 has besides: KDE Plasma's compositor with its
+# Breeze frames.
+debian13_test_packages=(kwin-wayland kwin-style-breeze)
 
 # For Windows: MinGW-w64, Debian's Qt source (dpkg-dev unpacks it, patch
 # applies our guards), NSIS for the setup program, Wine to run the tests in,
@@ -158,7 +161,9 @@ run)
     exec build/morvelle
     ;;
 test)
-    stage packages install_packages "${build_packages[@]}" "${test_packages[@]}"
+    wanted=("${build_packages[@]}" "${test_packages[@]}")
+    [ "$(debian_release)" -lt 13 ] 2>/dev/null || wanted+=("${debian13_test_packages[@]}")
+    stage packages install_packages "${wanted[@]}"
     [[ ${stage_results[0]} == passed* ]] || { stages_summary; exit 1; }
     # Unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer,
     # then everything on the ordinary build; each stage runs whatever the one

@@ -13,8 +13,11 @@ compositor's last word on who draws the frame: "server", "client", or "none"
 where the two never spoke of it.
 
 With --requests: every request the client sent, INTERFACE.MESSAGE a line.
+With --pictures: INDEX PICTURE, the newest frame of each of those windows
+that the recorder kept (wayland_record.py --pictures), where it kept one.
+With --closed: the INDEX of each of those windows the client has destroyed.
 
-usage: wayland_windows.py [--requests] RECORD
+usage: wayland_windows.py [--requests | --pictures | --closed] RECORD
 """
 import json
 import sys
@@ -36,7 +39,7 @@ def requests(record):
 
 
 def toplevels(record):
-    windows = []  # [width, height, decoration, title, shown]
+    windows = []  # [width, height, decoration, title, shown, picture, closed]
     # Per connection and object id: the wl_surface of an xdg_surface, and the
     # window of an xdg_toplevel, xdg_surface, wl_surface or decoration.
     wl_surface_of, window_of = {}, {}
@@ -47,12 +50,16 @@ def toplevels(record):
         if call == ('client', 'xdg_wm_base', 'get_xdg_surface'):
             wl_surface_of[entry['client'], args['id']['id']] = args['surface']['id']
         elif call == ('client', 'xdg_surface', 'get_toplevel'):
-            windows.append([0, 0, 'none', '', False])
+            windows.append([0, 0, 'none', '', False, None, False])
             for object_id in args['id']['id'], entry['object'], wl_surface_of.get(key):
                 if object_id is not None:
                     window_of[entry['client'], object_id] = windows[-1]
         elif call == ('client', 'wl_surface', 'attach') and args['buffer'] and key in window_of:
             window_of[key][4] = True
+        elif call == ('client', 'wl_surface', 'commit') and 'picture' in entry and key in window_of:
+            window_of[key][5] = entry['picture']
+        elif call == ('client', 'xdg_toplevel', 'destroy') and key in window_of:
+            window_of[key][6] = True
         elif call == ('client', 'xdg_toplevel', 'set_title') and key in window_of:
             window_of[key][3] = args['title']
         elif call == ('client', 'xdg_surface', 'set_window_geometry') and key in window_of:
@@ -67,7 +74,7 @@ def toplevels(record):
             # The id is free for the client's next object.
             window_of.pop((entry['client'], args['id']), None)
             wl_surface_of.pop((entry['client'], args['id']), None)
-    return [window[:4] for window in windows if window[4]]
+    return [window[:4] + window[5:] for window in windows if window[4]]
 
 
 def main():
@@ -75,8 +82,14 @@ def main():
     if arguments[:1] == ['--requests'] and len(arguments) == 2:
         for request in requests(entries(arguments[1])):
             print(request)
+    elif arguments[:1] in (['--pictures'], ['--closed']) and len(arguments) == 2:
+        for index, (*_, picture, closed) in enumerate(toplevels(entries(arguments[1])), 1):
+            if arguments[0] == '--pictures' and picture:
+                print(index, picture)
+            if arguments[0] == '--closed' and closed:
+                print(index)
     elif len(arguments) == 1:
-        for index, (width, height, decoration, title) in enumerate(toplevels(entries(arguments[0])), 1):
+        for index, (width, height, decoration, title, *_) in enumerate(toplevels(entries(arguments[0])), 1):
             print(index, width, height, decoration, title)
     else:
         sys.exit(__doc__)
