@@ -5,6 +5,11 @@
 
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QPluginLoader>
 
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -18,24 +23,28 @@
 #include <unistd.h>
 
 // - Wayland: every window needs a frame (title bar, caption, close, minimise
-//   and maximise). Before Qt connects, the compositor is asked whether it
-//   draws the frame of a toplevel that asks it to (one never shown).
-//   * It does (KDE Plasma, sway): Qt leaves the frame to it, and the windows
-//     draw into shared memory without Qt's EGL client-buffer integration
-//     (Mesa and its compiler, tens of megabytes, and most of the time to the
-//     first frame). Offering xdg-decoration is not enough: a compositor may
-//     answer client_side, and without that integration Qt 6.4 draws no frame.
-//   * It leaves frames to its clients (GNOME's mutter, weston) and the session
-//     has Xwayland: the windows go through X11, where the compositor frames
-//     them in the desktop's own look at X11's memory (Qt 6.4 draws its own
-//     frame only with the EGL integration loaded, two and a half times the
-//     memory; Qt 6.8 draws it in shared memory). X11 gives up sharpness at
-//     fractional scales only.
+//   and maximise), drawn by the compositor or by Qt.
+//   * Qt 6.8 draws its frame into shared memory, in GNOME's look (its adwaita
+//     plugin) where the desktop is GNOME and in its own elsewhere, and loads
+//     its EGL client-buffer integration only for an OpenGL window. Nothing is
+//     asked or set, but where Qt has no plugin for the desktop's look and
+//     Xwayland is there: then the compositor is asked, as for Qt 6.4.
+//   * Qt 6.4 draws a frame only with that integration loaded (Mesa and its
+//     compiler: two and a half times the memory, and most of the time to the
+//     first frame). Before Qt connects, the compositor is asked whether it
+//     draws the frame of a toplevel that asks it to (one never shown).
+//     Where it does (KDE Plasma, sway, labwc), Qt is told to load no
+//     integration (offering xdg-decoration is not enough: a compositor may
+//     answer client_side). Where it leaves frames to its clients (GNOME's
+//     mutter, weston) and the session has Xwayland, the windows go through
+//     X11, framed by the compositor in the desktop's own look at X11's memory.
 //   * No Xwayland, the user asked for Wayland, or no answer within a second:
 //     Qt loads its integration and draws the frame itself where it must.
 //   * A socket handed over in WAYLAND_SOCKET is Qt's alone (libwayland takes
 //     it on connecting): nothing is asked through it, and Qt frames as above.
 //   The user's own QT_QPA_PLATFORM, -platform and QT_WAYLAND_* settings win.
+//   Qt's source shows the frame in shared memory in 6.8.2 and not in 6.4.2;
+//   the releases between keep the route of 6.4, which frames the windows too.
 // - Characters: Qt runs on a UTF-8 LC_CTYPE and, in a locale of another
 //   character set ("C", or one not installed), switches to a UTF-8 one itself;
 //   Qt 6.8 says so in four lines on standard error. The same switch is made
@@ -112,9 +121,10 @@ const zxdg_toplevel_decoration_v1_listener decorationListener = {
     [](void *data, zxdg_toplevel_decoration_v1 *, uint32_t mode) { static_cast<Probe *>(data)->mode = mode; },
 };
 
-// Asks the compositor Qt would connect to whether it draws the frame of a
-// toplevel that asks it to: one that is never shown, as it gets no buffer.
-Compositor askCompositor()
+} // namespace
+
+// The toplevel asked about is never shown, as it gets no buffer.
+Compositor askWaylandCompositor()
 {
     // Without a runtime folder, libwayland would say so on standard error.
     const bool findable = qgetenv("WAYLAND_DISPLAY").startsWith('/') || qgetenv("XDG_RUNTIME_DIR").startsWith('/');
@@ -143,6 +153,8 @@ Compositor askCompositor()
     return probe.mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE ? Compositor::DrawsFrames
                                                                       : Compositor::LeavesFrames;
 }
+
+namespace {
 
 bool isUtf8(const char *codeset)
 {
@@ -180,9 +192,31 @@ void chooseUtf8Characters()
     qputenv("LC_CTYPE", chosen);
 }
 
+// The key of the plugin whose frame Qt 6.8 draws here, as Qt chooses it, where
+// that frame has the desktop's look: on GNOME, only GNOME's.
+QString framePluginForDesktop(const QProcessEnvironment &environment, QStringList keys)
+{
+    const QString asked = environment.value(QStringLiteral("QT_WAYLAND_DECORATION"));
+    if (keys.contains(asked))
+        return asked;
+    const QStringList gnomeLook{QStringLiteral("adwaita"), QStringLiteral("gnome")};
+    if (environment.value(QStringLiteral("XDG_CURRENT_DESKTOP")).toUpper().split(u':').contains(QStringLiteral("GNOME"))) {
+        for (const QString &key : gnomeLook) {
+            if (keys.contains(key))
+                return key;
+        }
+        return {};
+    }
+    for (const QString &key : gnomeLook)
+        keys.removeAll(key); // Qt keeps GNOME's look to GNOME
+    return keys.value(0);
+}
+
 } // namespace
 
 QList<std::pair<QByteArray, QByteArray>> platformSettings(const QProcessEnvironment &environment, bool sessionBus,
+                                                         const QVersionNumber &qt,
+                                                         const std::function<QStringList()> &decorationKeys,
                                                          const std::function<Compositor()> &askCompositor)
 {
     const auto has = [&](const char *name) { return environment.contains(QLatin1String(name)); };
@@ -190,20 +224,47 @@ QList<std::pair<QByteArray, QByteArray>> platformSettings(const QProcessEnvironm
     QList<std::pair<QByteArray, QByteArray>> settings;
     const QByteArray platform = value("QT_QPA_PLATFORM");
     // Qt's own rule for trying Wayland first, unless the user named a platform.
-    const bool wayland = platform.isEmpty()
-        ? has("WAYLAND_DISPLAY") || value("XDG_SESSION_TYPE") == "wayland"
-        : platform.startsWith("wayland");
-    const Compositor compositor = wayland && !has("WAYLAND_SOCKET") ? askCompositor() : Compositor::Unreachable;
+    const bool wayland = (platform.isEmpty()
+                              ? has("WAYLAND_DISPLAY") || value("XDG_SESSION_TYPE") == "wayland"
+                              : platform.startsWith("wayland"))
+        && !has("WAYLAND_SOCKET");
     const bool noFrame = value("QT_WAYLAND_DISABLE_WINDOWDECORATION").toInt() != 0; // as Qt reads it
-    if (compositor == Compositor::DrawsFrames || (compositor == Compositor::LeavesFrames && noFrame)) {
-        if (!has(bufferIntegration))
-            settings.emplaceBack(bufferIntegration, "none"); // no frame for Qt to draw
-    } else if (compositor == Compositor::LeavesFrames && platform.isEmpty() && has("DISPLAY")) {
-        settings.emplaceBack("QT_QPA_PLATFORM", "xcb;wayland"); // Wayland, framed by Qt, if Xwayland fails
+    const bool xwayland = platform.isEmpty() && has("DISPLAY");
+    if (wayland && qt >= QVersionNumber(6, 8)) {
+        // Where Qt's frame would not look like the desktop's, and the compositor leaves it to Qt.
+        if (xwayland && !noFrame && framePluginForDesktop(environment, decorationKeys()).isEmpty()
+            && askCompositor() == Compositor::LeavesFrames)
+            settings.emplaceBack("QT_QPA_PLATFORM", "xcb;wayland");
+    } else if (wayland) {
+        const Compositor compositor = askCompositor();
+        if (compositor == Compositor::DrawsFrames || (compositor == Compositor::LeavesFrames && noFrame)) {
+            if (!has(bufferIntegration))
+                settings.emplaceBack(bufferIntegration, "none"); // no frame for Qt to draw
+        } else if (compositor == Compositor::LeavesFrames && xwayland) {
+            settings.emplaceBack("QT_QPA_PLATFORM", "xcb;wayland"); // Wayland, framed by Qt, if Xwayland fails
+        }
     }
     if (!has("DBUS_SESSION_BUS_ADDRESS") && !sessionBus)
         settings.emplaceBack("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     return settings;
+}
+
+QStringList waylandDecorationKeys(const QStringList &pluginFolders)
+{
+    QStringList keys;
+    for (const QString &folder : pluginFolders) {
+        const QDir decorations(folder + QLatin1String("/wayland-decoration-client"));
+        for (const QString &file : decorations.entryList(QDir::Files)) {
+            // Read from the file, as Qt reads it before loading a plugin.
+            const QJsonObject plugin = QPluginLoader(decorations.filePath(file)).metaData();
+            if (plugin.value(QLatin1String("IID")).toString().startsWith(
+                    QLatin1String("org.qt-project.Qt.WaylandClient.QWaylandDecorationFactoryInterface"))) {
+                for (const QJsonValue key : plugin.value(QLatin1String("MetaData"))[QLatin1String("Keys")].toArray())
+                    keys << key.toString();
+            }
+        }
+    }
+    return keys;
 }
 
 void choosePlatformDefaults()
@@ -214,7 +275,14 @@ void choosePlatformDefaults()
     struct stat bus {};
     const bool sessionBus = !runtimeDir.isEmpty() && ::stat((runtimeDir + "/bus").constData(), &bus) == 0
         && S_ISSOCK(bus.st_mode) && bus.st_uid == ::geteuid();
-    const auto settings = platformSettings(QProcessEnvironment::systemEnvironment(), sessionBus, askCompositor);
+    const auto decorationKeys = [] {
+        // Where Qt looks for plugins before the application exists.
+        QStringList folders = QString::fromLocal8Bit(qgetenv("QT_PLUGIN_PATH")).split(u':', Qt::SkipEmptyParts);
+        folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
+        return waylandDecorationKeys(folders);
+    };
+    const auto settings = platformSettings(QProcessEnvironment::systemEnvironment(), sessionBus,
+                                           QLibraryInfo::version(), decorationKeys, askWaylandCompositor);
     // Qt reports the buffer integration it was told to leave out as a failure to
     // load it, while the first window takes shape: DisplayOpening holds Qt's
     // platform warnings back until then.

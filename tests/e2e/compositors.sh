@@ -108,6 +108,17 @@ start_kwin() {
     export WAYLAND_DISPLAY=$runtime/wayland-e2e
 }
 
+# start_portal_settings: on the session bus, the portal's settings as a GNOME
+# session serves them (portal_settings.py), for Qt's GNOME frame to read its
+# buttons and colours from.
+start_portal_settings() {
+    : >"$work/portal.log"
+    python3 "$(dirname "${BASH_SOURCE[0]}")/portal_settings.py" >"$work/portal.log" 2>&1 &
+    started+=($!)
+    wait_until "the portal's settings" portal_ready $!
+}
+portal_ready() { grep -qx ready "$work/portal.log" || { gone "$1" && fail "portal_settings.py ended: $(cat "$work/portal.log")"; }; }
+
 # frame_of WINDOW: the frame the window manager put around an X11 window, or
 # the window itself where it has none.
 frame_of() {
@@ -156,12 +167,17 @@ no_qt_settings=(-u QT_QPA_PLATFORM -u QT_WAYLAND_CLIENT_BUFFER_INTEGRATION -u QT
                 -u QT_SCALE_FACTOR -u QT_QPA_PLATFORMTHEME -u QT_STYLE_OVERRIDE -u KDE_SESSION_VERSION)
 gnome_login=(XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome DESKTOP_SESSION=gnome)
 
+# qt_version_of PID: the version of the Qt the program runs on, as it loaded it.
+qt_version_of() { grep -m 1 -o 'libQt6Core\.so\.[0-9.]*[0-9]' "/proc/$1/maps" | sed 's/.*\.so\.//'; }
+
+# frames_in_shared_memory VERSION: that Qt draws its own frame on Wayland
+# without its EGL integration (Qt 6.8 and later), so the program stays on
+# Wayland wherever Qt has the desktop's look.
+frames_in_shared_memory() { printf '%s\n' 6.8 "$1" | sort -C -V; }
+
 # uses_egl PID: the process has loaded Mesa's EGL and its compiler.
 uses_egl() { grep -Eq '/libEGL_mesa\.so|/libLLVM|_dri\.so' "/proc/$1/maps"; }
 egl_libraries() { grep -Eo '/[^ ]*(libEGL_mesa|libLLVM|_dri)[^ ]*' "/proc/$1/maps" | sort -u | tr '\n' ' '; }
-
-# qt_version_of PID: the version of the Qt the program runs on, as it loaded it.
-qt_version_of() { grep -m 1 -o 'libQt6Core\.so\.[0-9.]*[0-9]' "/proc/$1/maps" | sed 's/.*\.so\.//'; }
 
 # --- Frames in pixels (the sourcing script has "pixels", pixels.py) ---------
 
@@ -204,16 +220,16 @@ title_bar_above() {
     awk "BEGIN {exit !($part >= 0.6 && $contrast >= 2)}" && [ "$left" -ge 0 ] && [ "$((right - left))" -ge 20 ]
 }
 
-# record_wayland FOLDER RECORD: a recorder between the compositor at
+# record_wayland FOLDER RECORD [PICTURES]: a recorder between the compositor at
 # WAYLAND_DISPLAY and its next clients (wayland_record.py): they reach it at
 # $recorded_display, a socket in FOLDER, and what they and the compositor say
-# goes to RECORD, read from the wire rather than from libwayland's log; the
-# recorder's process id in $recorder. Options go to the recorder
-# (--pictures FOLDER).
+# goes to RECORD, read from the wire rather than from libwayland's log; with
+# PICTURES, the last picture each window gave the compositor goes there. The
+# recorder's process id is in $recorder.
 record_wayland() {
     recorded_display=$1/wayland-record
-    python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_record.py" "${@:3}" "$recorded_display" "$WAYLAND_DISPLAY" "$2" \
-        2>"$2.log" &
+    python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_record.py" ${3:+--pictures "$3"} "$recorded_display" \
+        "$WAYLAND_DISPLAY" "$2" 2>"$2.log" &
     recorder=$!
     started+=("$recorder")
     wait_until "the recorder's socket" socket_ready "$recorded_display" "$recorder" "$2.log"
@@ -223,15 +239,17 @@ record_wayland() {
 # each: INDEX WIDTH HEIGHT DECORATION TITLE (wayland_windows.py).
 wayland_windows() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" "$1"; }
 
-# wayland_pictures RECORD: the newest frame of each of those windows that the
-# recorder kept (record_wayland --pictures), INDEX PICTURE a line.
-wayland_pictures() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" --pictures "$1"; }
-
 # wayland_closed RECORD: the INDEX of each of those windows the client has destroyed, a line each.
 wayland_closed() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" --closed "$1"; }
 
 # wayland_requests RECORD: the requests it sent, INTERFACE.MESSAGE a line.
 wayland_requests() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" --requests "$1"; }
+
+# wayland_pictures RECORD: INDEX PICTURE SCALE a window, from a recorder with PICTURES.
+wayland_pictures() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" --pictures "$1"; }
+
+# wayland_clients RECORD: how many connections the recorder passed on.
+wayland_clients() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" --clients "$1"; }
 
 # has_sized_windows RECORD N: the client has given N windows their size.
 has_sized_windows() {

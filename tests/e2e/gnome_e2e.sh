@@ -8,7 +8,8 @@
 # whoever the compositor leaves it to, and closing through it ends the program.
 #
 # usage: gnome_e2e.sh CASE MORVELLE XCLIENT ASSETS SHOTS
-#   CASE  session      the session as it comes (the windows reach mutter through Xwayland)
+#   CASE  session      the session as it comes: on Qt 6.4 the windows reach mutter
+#                      through Xwayland; Qt 6.8 draws GNOME's frame on Wayland
 #         wayland      the user asked for Wayland (QT_QPA_PLATFORM=wayland): Qt draws the frame
 #         no-xwayland  a session without Xwayland: Qt draws the frame
 set -euo pipefail
@@ -90,11 +91,25 @@ run_wayland() {
     kill "$pid"
 }
 
+# run_session_in_gnome_look: the session as it comes, on a Qt that frames in
+# shared memory: Wayland at once, nothing asked before, GNOME's look (Qt's
+# adwaita plugin), no EGL, nothing through Xwayland.
+run_session_in_gnome_look() {
+    expect_framed_by_qt
+    grep -q '/wayland-decoration-client/libadwaita\.so' "/proc/$pid/maps" \
+        || fail "the frame is not GNOME's look: $(grep -o '/[^ ]*wayland-decoration-client/[^ ]*' "/proc/$pid/maps" | sort -u | tr '\n' ' ')"
+    ! uses_egl "$pid" || fail "the program loaded EGL: $(grep -Eo '/[^ ]*(libEGL_mesa|libLLVM|_dri)[^ ]*' "/proc/$pid/maps" | sort -u | tr '\n' ' ')"
+    local clients
+    clients=$(wayland_clients "$record") || fail "could not read $record"
+    [ "$clients" = 1 ] || fail "the program connected to mutter $clients times: it asked before Qt connected"
+    [ -z "$(visible_windows "$pid")" ] || fail "a window showed through Xwayland too"
+    note "Qt $qt: on Wayland in GNOME's look, one connection, no EGL"
+    kill "$pid"
+}
+
 # --- The windows through Xwayland, framed by mutter ------------------------
 
 run_session() {
-    start_gnome 1024x768
-    start_morvelle
     # The title shows for a second only: the program is held while the test
     # reads what the window manager made of it.
     title=$("$xclient" stop-at-shown "$pid" "$bound") \
@@ -139,7 +154,13 @@ run_session() {
 }
 
 case $test_case in
-session) run_session ;;
+session)
+    start_gnome 1024x768
+    start_morvelle
+    wait_until "the program to load Qt" qt_version_of "$pid"
+    qt=$(qt_version_of "$pid")
+    if frames_in_shared_memory "$qt"; then run_session_in_gnome_look; else run_session; fi
+    ;;
 wayland)
     start_gnome 1024x768
     run_wayland QT_QPA_PLATFORM=wayland

@@ -8,7 +8,7 @@
 #
 # usage: readme_pictures.sh CASE MORVELLE XCLIENT PICTURES SHOTS QT_VERSION
 #   CASE        openbox  the three windows, taken on Debian 12 (Qt 6.4, openbox 3.6.1)
-#               gnome    the clover window framed by GNOME, taken on Debian 13 (Qt 6.8, mutter 48)
+#               gnome    the clover window in GNOME's look, taken on Debian 13 (Qt 6.8, mutter 48)
 #   PICTURES    packaging/screenshots, with take and the committed pictures
 #   SHOTS       where the fresh pictures go, kept for a look
 #   QT_VERSION  the Qt the program is built with
@@ -44,7 +44,7 @@ gnome)
     version=$(mutter --version | sed -n '1s/^mutter //p')
     case $qt_version/$version in
     6.8.*/48.*) levels=(0) ;; # where it is taken: the same pixels, run after run
-    # Elsewhere mutter draws frames of another look.
+    # Elsewhere the frame is another: mutter's own on Qt 6.4, another Adwaita on another Qt.
     *) not_measured "mutter $version" ;;
     esac
     ;;

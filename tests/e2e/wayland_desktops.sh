@@ -125,9 +125,9 @@ esac
 # --- The program ---------------------------------------------------------
 
 mkdir -m 0700 "$work/runtime"
-recording=()
-case $test_case in gnome*) mkdir "$work/pictures" && recording=(--pictures "$work/pictures") ;; esac
-record_wayland "$work/runtime" "$record" "${recording[@]}"
+pictures= # where the recorder keeps what the program gives mutter to show
+case $test_case in gnome*) pictures=$work/pictures && mkdir "$pictures" ;; esac
+record_wayland "$work/runtime" "$record" "$pictures"
 env "${no_qt_settings[@]}" XDG_SESSION_TYPE=wayland "${desktop[@]}" XDG_RUNTIME_DIR="$work/runtime" \
     WAYLAND_DISPLAY="$recorded_display" LANG=C.UTF-8 "$morvelle" >"$work/morvelle.stdout" 2>"$work/morvelle.stderr" &
 pid=$!
@@ -143,7 +143,7 @@ qt_loaded() {
     qt=$(qt_version_of "$pid") && [ -n "$qt" ]
 }
 wait_until "the program to load Qt" qt_loaded
-qt68=$(printf '%s\n' 6.8 "$qt" | sort -C -V && echo yes || true)
+qt68=$(frames_in_shared_memory "$qt" && echo yes || true)
 
 # Who frames the windows: the compositor where it draws frames; Qt where it
 # leaves them, on Wayland; mutter on X11. Qt 6.8 draws its frame in shared
@@ -156,6 +156,10 @@ gnome) if [ -n "$qt68" ]; then framer=qt route=wayland; else framer=mutter route
 esac
 egl_expected=
 [ -n "$qt68" ] || [ "$framer" != qt ] || egl_expected=yes
+# Qt's frame in the desktop's look: GNOME's (Qt 6.8's adwaita plugin) on GNOME,
+# Qt's own elsewhere and on Qt 6.4, which has no other.
+look=bradient
+[[ $test_case != gnome* ]] || [ -z "$qt68" ] || look=adwaita
 
 # --- The route and the frame -----------------------------------------------
 
@@ -266,6 +270,11 @@ gnome*)
     ;;
 esac
 
+if [ "$framer" = qt ]; then
+    grep -q "/wayland-decoration-client/lib$look\.so" "/proc/$pid/maps" \
+        || fail "Qt's frame is not $look's: $(grep -o '/[^ ]*wayland-decoration-client/[^ ]*' "/proc/$pid/maps" | sort -u | tr '\n' ' ')"
+    note "Qt's frame is $look's"
+fi
 if uses_egl "$pid"; then
     [ -n "$egl_expected" ] || fail "the program loaded EGL: $(egl_libraries "$pid")"
     note "EGL loaded, as Qt $qt needs it for a frame of its own"

@@ -22,23 +22,24 @@ installed, an opcode past the file's) has "message" null and its "opcode";
 one that does not fit what its protocol says, and a stream that cannot be
 read on, have "error".
 
-With --pictures FOLDER it also keeps what the compositor is given to show:
-at each wl_surface.commit of a shared-memory buffer attached since the last
-one, that buffer as FOLDER/client-N-surface-ID.png (the newest frame of the
-surface; alpha-premultiplied pixels as they would show over black), named in
-the commit's entry as "picture".
+With --pictures FOLDER it also keeps what each window shows, as the
+compositor gets it: at each wl_surface.commit that brings a buffer of shared
+memory, the buffer's pixels go to FOLDER/CLIENT-SURFACE.png (the last one of
+that surface; written whole, then renamed into place), and the commit's
+entry names the file in "picture" with the buffer's "scale".
 
 usage: wayland_record.py [--pictures FOLDER] SOCKET COMPOSITOR RECORD
 """
 import array
+import collections
 import glob
 import itertools
 import json
+import mmap
 import os
 import socket
 import struct
 import sys
-import mmap
 import threading
 import xml.etree.ElementTree as ElementTree
 import zlib
@@ -92,75 +93,21 @@ class Arguments:
         return data
 
 
-def write_png(path, width, height, rows):
-    """An 8-bit RGB PNG of rows (bytes of width x 3 each), replaced whole."""
-    def chunk(kind, data):
-        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
-    raw = b''.join(b'\0' + row for row in rows)
-    with open(path + '.new', 'wb') as file:
-        file.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0))
-                   + chunk(b'IDAT', zlib.compress(raw, 1)) + chunk(b'IEND', b''))
-    os.rename(path + '.new', path)
-
-
-class Pictures:
-    """One client's shared-memory pools and buffers, and the buffers attached
-    to its surfaces, kept as pictures when a commit shows them."""
-
-    FORMATS = {0: 'ARGB8888', 1: 'XRGB8888'}  # little-endian: B, G, R, then alpha or nothing
-
-    def __init__(self, folder, number):
-        self.folder, self.number = folder, number
-        self.fds = []  # received from the client, not yet taken by a message
-        self.pools, self.buffers, self.attached = {}, {}, {}
-
-    def take(self, entry, args):
-        """Follows one decoded request; returns the picture a commit wrote, or None."""
-        call = entry['interface'], entry['message']
-        fds = [self.fds.pop(0) for kind in args.values() if kind == 'fd' and self.fds]
-        if call == ('wl_shm', 'create_pool') and fds:
-            self.pools[args['id']['id']] = [fds.pop(0), args['size']]
-        elif call == ('wl_shm_pool', 'resize') and entry['object'] in self.pools:
-            self.pools[entry['object']][1] = args['size']
-        elif call == ('wl_shm_pool', 'create_buffer') and entry['object'] in self.pools:
-            self.buffers[args['id']['id']] = (self.pools[entry['object']], args['offset'], args['width'],
-                                              args['height'], args['stride'], args['format'])
-        elif call == ('wl_surface', 'attach'):
-            self.attached[entry['object']] = args['buffer'] and args['buffer']['id']
-        elif call == ('wl_surface', 'commit') and self.attached.get(entry['object']) in self.buffers:
-            return self.write(entry['object'], self.buffers[self.attached.pop(entry['object'])])
-        for fd in fds:
-            os.close(fd)
-        return None
-
-    def write(self, surface, buffer):
-        (fd, size), offset, width, height, stride, kind = buffer
-        if kind not in self.FORMATS or offset + stride * height > size or width * 4 > stride:
-            return None
-        path = os.path.join(self.folder, f'client-{self.number}-surface-{surface}.png')
-        with mmap.mmap(fd, size, prot=mmap.PROT_READ) as memory:
-            rows = []
-            for y in range(height):
-                start = offset + y * stride
-                pixels = memory[start:start + width * 4]
-                row = bytearray(width * 3)
-                row[0::3], row[1::3], row[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
-                rows.append(bytes(row))
-        write_png(path, width, height, rows)
-        return path
-
-
 class Connection:
     """One client's objects, as both sides made and deleted them."""
 
     numbers = itertools.count(1)
 
-    def __init__(self, recorder, interfaces, pictures_folder=None):
+    def __init__(self, recorder, interfaces, pictures=None):
         self.number = next(Connection.numbers)
-        self.recorder, self.interfaces = recorder, interfaces
+        self.recorder, self.interfaces, self.pictures = recorder, interfaces, pictures
         self.objects = {1: 'wl_display'}
         self.lock = threading.Lock()
-        self.pictures = Pictures(pictures_folder, self.number) if pictures_folder else None
+        # With pictures: the file descriptors the client sent, in order, until
+        # their messages are read; its pools, buffers, and what each surface has
+        # attached and at which scale.
+        self.fds = collections.deque()
+        self.pools, self.buffers, self.attached, self.scales = {}, {}, {}, {}
 
     def decode(self, sender, message):
         object_id, word = struct.unpack_from('=II', message)
@@ -182,10 +129,60 @@ class Connection:
             if interface == 'wl_display' and name == 'delete_id' and 'args' in entry:
                 self.objects.pop(entry['args']['id'], None)
             if self.pictures and sender == 'client' and 'args' in entry:
-                picture = self.pictures.take(entry, entry['args'])
-                if picture:
-                    entry['picture'] = picture
+                self.follow_pictures(entry)
             self.recorder.write(entry)
+
+    def follow_pictures(self, entry):
+        call, args, target = (entry['interface'], entry['message']), entry['args'], entry['object']
+        fds = [self.fds.popleft() for kind in args.values() if kind == 'fd' and self.fds]
+        if call == ('wl_shm', 'create_pool') and fds:
+            self.pools[args['id']['id']] = [fds.pop(0), args['size']]
+        elif call == ('wl_shm_pool', 'resize') and target in self.pools:
+            self.pools[target][1] = args['size']
+        elif call == ('wl_shm_pool', 'create_buffer'):
+            self.buffers[args['id']['id']] = (target, args['offset'], args['width'], args['height'],
+                                             args['stride'], args['format'])
+        elif call == ('wl_surface', 'attach'):
+            self.attached[target] = args['buffer']['id'] if args['buffer'] else None
+        elif call == ('wl_surface', 'set_buffer_scale'):
+            self.scales[target] = args['scale']
+        elif call == ('wl_surface', 'commit') and self.attached.get(target) in self.buffers:
+            path = os.path.join(self.pictures, f'{self.number}-{target}.png')
+            if self.save(self.buffers[self.attached.pop(target)], path):
+                entry['picture'], entry['scale'] = path, self.scales.get(target, 1)
+        for fd in fds:
+            os.close(fd)
+
+    def save(self, buffer, path):
+        """The buffer's pixels as an RGBA PNG; whether it could be read."""
+        pool, offset, width, height, stride, pixel_format = buffer
+        if pool not in self.pools or pixel_format not in (0, 1) or width <= 0 or height <= 0:
+            return False  # not one of shared memory's two formats every compositor takes
+        fd, size = self.pools[pool]
+        if offset + stride * (height - 1) + width * 4 > size:
+            return False
+        with mmap.mmap(fd, size, mmap.MAP_SHARED, mmap.PROT_READ) as memory:
+            rows = [memory[offset + y * stride:offset + y * stride + width * 4] for y in range(height)]
+        picture = bytearray()
+        for row in rows:
+            # Little-endian (A)RGB32 is B G R A in memory; alpha is premultiplied.
+            rgba = bytearray(len(row))
+            rgba[0::4], rgba[1::4], rgba[2::4] = row[2::4], row[1::4], row[0::4]
+            rgba[3::4] = row[3::4] if pixel_format == 0 else b'\xff' * width
+            if pixel_format == 0:
+                for x in range(3, len(rgba), 4):
+                    if 0 < rgba[x] < 255:
+                        for channel in range(x - 3, x):
+                            rgba[channel] = min(255, rgba[channel] * 255 // rgba[x])
+            picture += b'\0' + rgba
+        def chunk(kind, data):
+            return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+        png = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0))
+               + chunk(b'IDAT', zlib.compress(bytes(picture), 1)) + chunk(b'IEND', b''))
+        with open(path + '.new', 'wb') as file:
+            file.write(png)
+        os.rename(path + '.new', path)
+        return True
 
     def arguments(self, wire, signature):
         args = {}
@@ -252,8 +249,7 @@ def forward(connection, sender, source, target):
                 if level == socket.SOL_SOCKET and kind == socket.SCM_RIGHTS:
                     fds.frombytes(payload[:len(payload) - len(payload) % fds.itemsize])
             if connection.pictures and sender == 'client':
-                # Kept in order for the requests that carry them, decoded below or later.
-                connection.pictures.fds += [os.dup(fd) for fd in fds]
+                connection.fds.extend(os.dup(fd) for fd in fds)
             if flags & socket.MSG_CTRUNC:
                 connection.recorder.write({'client': connection.number, 'sender': sender,
                                            'error': 'more file descriptors than the proxy can take at once'})
@@ -286,8 +282,8 @@ def forward(connection, sender, source, target):
                 pass
 
 
-def serve(client, compositor_path, recorder, interfaces, pictures_folder):
-    connection = Connection(recorder, interfaces, pictures_folder)
+def serve(client, compositor_path, recorder, interfaces, pictures):
+    connection = Connection(recorder, interfaces, pictures)
     compositor = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     try:
         compositor.connect(compositor_path)
@@ -307,9 +303,9 @@ def serve(client, compositor_path, recorder, interfaces, pictures_folder):
 
 def main():
     arguments = sys.argv[1:]
-    pictures_folder = None
-    if arguments[:1] == ['--pictures'] and len(arguments) > 1:
-        pictures_folder, arguments = arguments[1], arguments[2:]
+    pictures = None
+    if arguments[:1] == ['--pictures'] and len(arguments) == 5:
+        pictures, arguments = arguments[1], arguments[2:]
     if len(arguments) != 3:
         sys.exit(__doc__)
     listen_path, compositor_path, record_path = arguments
@@ -325,8 +321,7 @@ def main():
     os.rename(listen_path + '.new', listen_path)
     while True:
         client, _ = listener.accept()
-        threading.Thread(target=serve, args=(client, compositor_path, recorder, interfaces, pictures_folder),
-                         daemon=True).start()
+        threading.Thread(target=serve, args=(client, compositor_path, recorder, interfaces, pictures), daemon=True).start()
 
 
 if __name__ == '__main__':

@@ -13,13 +13,17 @@ compositor's last word on who draws the frame: "server", "client", or "none"
 where the two never spoke of it.
 
 With --requests: every request the client sent, INTERFACE.MESSAGE a line.
-With --pictures: INDEX PICTURE, the newest frame of each of those windows
-that the recorder kept (wayland_record.py --pictures), where it kept one.
+With --clients: how many connections the record holds.
+With --pictures: INDEX PICTURE SCALE STATE a window, its last picture as the
+recorder kept it (wayland_record.py --pictures), the buffer's scale, and
+"active" or "inactive" by the compositor's last configure before it, or
+"behind" while the window has not yet drawn what that configure asked.
 With --closed: the INDEX of each of those windows the client has destroyed.
 
-usage: wayland_windows.py [--requests | --pictures | --closed] RECORD
+usage: wayland_windows.py [--requests|--clients|--pictures|--closed] RECORD
 """
 import json
+import struct
 import sys
 
 
@@ -39,7 +43,8 @@ def requests(record):
 
 
 def toplevels(record):
-    windows = []  # [width, height, decoration, title, shown, picture, closed]
+    # [width, height, decoration, title, shown, picture, scale, its state, state by serial, state acked, closed]
+    windows = []
     # Per connection and object id: the wl_surface of an xdg_surface, and the
     # window of an xdg_toplevel, xdg_surface, wl_surface or decoration.
     wl_surface_of, window_of = {}, {}
@@ -50,16 +55,26 @@ def toplevels(record):
         if call == ('client', 'xdg_wm_base', 'get_xdg_surface'):
             wl_surface_of[entry['client'], args['id']['id']] = args['surface']['id']
         elif call == ('client', 'xdg_surface', 'get_toplevel'):
-            windows.append([0, 0, 'none', '', False, None, False])
+            windows.append([0, 0, 'none', '', False, None, 1, 'behind', {}, 'behind', False])
             for object_id in args['id']['id'], entry['object'], wl_surface_of.get(key):
                 if object_id is not None:
                     window_of[entry['client'], object_id] = windows[-1]
         elif call == ('client', 'wl_surface', 'attach') and args['buffer'] and key in window_of:
             window_of[key][4] = True
+        elif call == ('compositor', 'xdg_toplevel', 'configure') and key in window_of:
+            states = struct.unpack(f'={len(args["states"]) // 8}I', bytes.fromhex(args['states']))
+            window_of[key][8]['next'] = 'active' if 4 in states else 'inactive'  # 4: activated
+        elif call == ('compositor', 'xdg_surface', 'configure') and key in window_of:
+            serials = window_of[key][8]
+            serials[args['serial']] = serials.get('next', 'inactive')
+            serials['last'] = args['serial']
+        elif call == ('client', 'xdg_surface', 'ack_configure') and key in window_of:
+            window_of[key][9] = args['serial']
         elif call == ('client', 'wl_surface', 'commit') and 'picture' in entry and key in window_of:
-            window_of[key][5] = entry['picture']
+            window = window_of[key]
+            window[5:8] = [entry['picture'], entry['scale'], window[9]]
         elif call == ('client', 'xdg_toplevel', 'destroy') and key in window_of:
-            window_of[key][6] = True
+            window_of[key][10] = True
         elif call == ('client', 'xdg_toplevel', 'set_title') and key in window_of:
             window_of[key][3] = args['title']
         elif call == ('client', 'xdg_surface', 'set_window_geometry') and key in window_of:
@@ -74,7 +89,11 @@ def toplevels(record):
             # The id is free for the client's next object.
             window_of.pop((entry['client'], args['id']), None)
             wl_surface_of.pop((entry['client'], args['id']), None)
-    return [window[:4] + window[5:] for window in windows if window[4]]
+    for window in windows:
+        # The state of the configure the picture answers, while it is the last one.
+        serials, drawn = window[8], window[7]
+        window[7] = serials.get(drawn, 'behind') if drawn == serials.get('last') else 'behind'
+    return [window[:4] + window[5:8] + window[10:] for window in windows if window[4]]
 
 
 def main():
@@ -82,12 +101,16 @@ def main():
     if arguments[:1] == ['--requests'] and len(arguments) == 2:
         for request in requests(entries(arguments[1])):
             print(request)
-    elif arguments[:1] in (['--pictures'], ['--closed']) and len(arguments) == 2:
-        for index, (*_, picture, closed) in enumerate(toplevels(entries(arguments[1])), 1):
-            if arguments[0] == '--pictures' and picture:
-                print(index, picture)
-            if arguments[0] == '--closed' and closed:
+    elif arguments[:1] == ['--pictures'] and len(arguments) == 2:
+        for index, window in enumerate(toplevels(entries(arguments[1])), 1):
+            if window[4]:
+                print(index, *window[4:7])
+    elif arguments[:1] == ['--closed'] and len(arguments) == 2:
+        for index, window in enumerate(toplevels(entries(arguments[1])), 1):
+            if window[7]:
                 print(index)
+    elif arguments[:1] == ['--clients'] and len(arguments) == 2:
+        print(len({entry['client'] for entry in entries(arguments[1])}))
     elif len(arguments) == 1:
         for index, (width, height, decoration, title, *_) in enumerate(toplevels(entries(arguments[0])), 1):
             print(index, width, height, decoration, title)
