@@ -27,7 +27,6 @@ set -euo pipefail
 test_case=$1 morvelle=$2 xclient=$3 probe=$4 shots=$5/wayland-desktops/$1
 bound=60 # seconds: the limit for anything awaited; a loaded machine still passes
 here=$(dirname "$(readlink -f "$0")")
-pixels=$here/pixels.py
 
 case $test_case in
 labwc) needs=(labwc grim) ;;
