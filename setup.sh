@@ -30,16 +30,17 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland libway
 # (and ATK, for the words Orca 43 says for a role),
 # the screen reader Orca itself, the locales it speaks in, and the voice of a
 # stock Debian desktop, espeak-ng; the keymap of the keyboard the Wayland
-# tests put on the compositor's seat, made with libxkbcommon.
+# tests put on the compositor's seat, made with libxkbcommon; grim, which
+# takes a wlroots compositor's screen.
 test_packages=(xvfb xauth openbox xdotool x11-utils libxcb1-dev libxkbcommon-dev imagemagick weston
                desktop-file-utils appstream dpkg-dev file lintian man-db binutils-mingw-w64-x86-64
                x11-xserver-utils fonts-noto-cjk fonts-dejavu-core
                dbus-daemon dbus-bin libglib2.0-bin dconf-service dconf-gsettings-backend
                gsettings-desktop-schemas at-spi2-core python3 python3-gi gir1.2-atspi-2.0
-               gir1.2-atk-1.0 gir1.2-gdkpixbuf-2.0 orca locales espeak-ng mutter xwayland sway reuse)
+               gir1.2-atk-1.0 gir1.2-gdkpixbuf-2.0 orca locales espeak-ng mutter xwayland sway reuse grim)
 # To test on Debian 13 only, where Debian has them: labwc, another compositor
-# that draws frames itself.
-debian13_test_packages=(labwc)
+# that draws frames itself, and KDE Plasma's compositor with its Breeze frames.
+debian13_test_packages=(labwc kwin-wayland kwin-style-breeze)
 
 # For Windows: MinGW-w64, Debian's Qt source (dpkg-dev unpacks it, patch
 # applies our guards), NSIS for the setup program, Wine to run the tests in,

@@ -9,9 +9,13 @@ as an assistive technology does; the keyboard goes through the X server.
 usage: a11y_probe.py CASE MORVELLE SHOTS
   CASE  actions: the clovers and the end button pressed by their AT-SPI action
         keys:    arrow keys, Space and Escape on the real keyboard
-usage: a11y_probe.py press PID NAME
-  the button NAME of the running program PID pressed by its AT-SPI action, once
-  the one window it shows holds it
+usage: a11y_probe.py drive PID STEP
+  one step of a whole draw of a program already running, on any display
+  (nothing here reads the screen or sends keys):
+  clover-window  waits for the clover window alone, with its five clovers
+  press-clover N presses clover N by its AT-SPI action
+  result         waits for the result window alone; prints the rank it shows
+  press-end      presses 終了 by its AT-SPI action
 usage: a11y_probe.py role-words [--untranslated] ROLE...
   the words a screen reader says for each role (an Atspi.Role name, such as
   PUSH_BUTTON), in the locale of the run, one a line; with --untranslated only
@@ -69,6 +73,10 @@ if case == "role-words":
         if not untranslated_only or word == untranslated:
             print(word)
     sys.exit(0)
+if case != "drive":
+    morvelle, shots = sys.argv[2:4]
+    os.makedirs(shots, exist_ok=True)
+shot_number = 0
 
 
 class Failure(Exception):
@@ -235,19 +243,57 @@ def rank_names_in(node):
     return [n for n in descendants(node) if n.get_name() in RANKS]
 
 
-if case == "press":
-    try:
-        pid, name = int(sys.argv[2]), sys.argv[3]
-        app = wait_for(f"process {pid} on the accessibility bus", lambda: the_application(pid))
+def clover_window(app):
+    def found():
+        windows = showing_windows(app)
+        if len(windows) != 1 or windows[0].get_role() != Atspi.Role.FRAME:
+            return None
+        buttons = [n for n in descendants(windows[0]) if n.get_role() == Atspi.Role.PUSH_BUTTON]
+        return (windows[0], buttons) if [b.get_name() for b in buttons] == CLOVER_NAMES else None
+    return wait_for("the clover window alone, with its five clovers", found)
 
-        def the_button():
-            windows = showing_windows(app)
-            return len(windows) == 1 and next(
-                (n for n in descendants(windows[0]) if n.get_role() == Atspi.Role.PUSH_BUTTON and n.get_name() == name),
-                None)
-        press(wait_for(f"the one window of process {pid} to hold the button {name!r}", the_button))
+
+def result_window(app):
+    def found():
+        windows = showing_windows(app)
+        if len(windows) != 1 or windows[0].get_role() != Atspi.Role.DIALOG:
+            return None
+        ends = [n for n in descendants(windows[0]) if n.get_role() == Atspi.Role.PUSH_BUTTON and n.get_name() == END]
+        return (windows[0], ends[0]) if ends else None
+    return wait_for("the result window alone, with 終了", found)
+
+
+def drive(pid, step, argument):
+    app = wait_for(f"process {pid} on the accessibility bus", lambda: the_application(pid))
+    try:
+        if step == "clover-window":
+            window, _ = clover_window(app)
+            check_window(window, Atspi.Role.FRAME, "clover window")
+        elif step == "press-clover":
+            _, buttons = clover_window(app)
+            press(buttons[int(argument) - 1])
+        elif step == "result":
+            window, end = result_window(app)
+            check_window(window, Atspi.Role.DIALOG, "result window")
+            shown = rank_names_in(window)
+            if len(shown) != 1 or shown[0].get_role() != Atspi.Role.IMAGE:
+                fail("expected the one rank shown as an image, the tree holds\n" + "\n".join(describe_tree(window)))
+            print(shown[0].get_name())
+        elif step == "press-end":
+            _, end = result_window(app)
+            press(end)
+        else:
+            sys.exit(f"no such step: {step}")
+    except Failure:
+        print("what the program shows screen readers:\n" + "\n".join(describe_tree(app)), file=sys.stderr)
+        raise
+
+
+if case == "drive":
+    try:
+        drive(int(sys.argv[2]), sys.argv[3], sys.argv[4] if len(sys.argv) > 4 else None)
     except Failure as failure:
-        print(f"FAIL [press]: {failure}", file=sys.stderr)
+        print(f"FAIL [drive {' '.join(sys.argv[3:])}]: {failure}", file=sys.stderr)
         sys.exit(1)
     sys.exit(0)
 

@@ -3,7 +3,8 @@
 #
 # Headless Wayland compositors of the desktops people have, shared by the
 # end-to-end scripts; sourced after processes.sh. The sourcing script has
-# "work" (its scratch folder), "bound" and "started", and defines fail().
+# "work" (its scratch folder), "bound" and "started", and defines fail(); for
+# the frames in pixels, "pixels" (pixels.py).
 # Each start_* sets WAYLAND_DISPLAY to the compositor's socket as a full path,
 # so the program keeps its own XDG_RUNTIME_DIR (and its own instance claim).
 
@@ -49,6 +50,7 @@ start_sway() {
 # connects, and none does. As root, it runs as nobody, as sway does.
 start_labwc() {
     local runtime=$work/labwc as_user=()
+    share_x11_sockets # where an X11 program comes after all
     mkdir -m 0700 "$runtime" "$runtime/config"
     printf '%s\n' '<?xml version="1.0"?>' '<labwc_config>' '  <placement><policy>center</policy></placement>' \
         '</labwc_config>' >"$runtime/config/rc.xml"
@@ -70,24 +72,16 @@ start_labwc() {
 # bus of its own, as a GNOME Wayland login has them; sets DISPLAY to
 # Xwayland's display too.
 start_gnome() {
-    # X servers keep their sockets in /tmp/.X11-unix, which a booted system
-    # makes 1777; mutter refuses one it cannot share.
-    if [ ! -d /tmp/.X11-unix ]; then
-        mkdir -m 1777 /tmp/.X11-unix
-    elif [ "$(stat -c %a /tmp/.X11-unix)" != 1777 ] && [ -O /tmp/.X11-unix ]; then
-        chmod 1777 /tmp/.X11-unix
-    fi
+    share_x11_sockets
     local runtime=$work/gnome
     mkdir -m 0700 "$runtime"
-    local bus
-    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$work/bus.pid")
-    started+=("$(cat "$work/bus.pid")")
-    DBUS_SESSION_BUS_ADDRESS=$bus XDG_RUNTIME_DIR=$runtime HOME=$runtime \
+    [ -n "${session_bus:-}" ] || start_session_bus
+    XDG_RUNTIME_DIR=$runtime HOME=$runtime \
         mutter --wayland --headless --virtual-monitor "$1" --wayland-display=wayland-e2e ${2:+"$2"} \
         >"$work/mutter.log" 2>&1 &
     started+=($!)
     wait_until "mutter's socket" socket_ready "$runtime/wayland-e2e" $! "$work/mutter.log"
-    export WAYLAND_DISPLAY=$runtime/wayland-e2e DBUS_SESSION_BUS_ADDRESS=$bus
+    export WAYLAND_DISPLAY=$runtime/wayland-e2e
     if [ "${2:-}" = --no-x11 ]; then
         unset DISPLAY
         return
@@ -101,6 +95,41 @@ start_gnome() {
 }
 
 xdpyinfo_answers() { xdpyinfo >/dev/null 2>&1; }
+
+# share_x11_sockets: X servers keep their sockets in /tmp/.X11-unix, which a
+# booted system makes 1777; mutter refuses one it cannot share, and a
+# compositor run as nobody would otherwise make it nobody's.
+share_x11_sockets() {
+    if [ ! -d /tmp/.X11-unix ]; then
+        mkdir -m 1777 /tmp/.X11-unix
+    elif [ "$(stat -c %a /tmp/.X11-unix)" != 1777 ] && [ -O /tmp/.X11-unix ]; then
+        chmod 1777 /tmp/.X11-unix
+    fi
+}
+
+# start_session_bus: a D-Bus session bus of the run's own, as a login has one,
+# in DBUS_SESSION_BUS_ADDRESS and session_bus; what it starts on demand gets
+# the environment of the moment (HOME and XDG_* inside $work, where set so).
+start_session_bus() {
+    session_bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$work/bus.pid")
+    started+=("$(cat "$work/bus.pid")")
+    export DBUS_SESSION_BUS_ADDRESS=$session_bus
+}
+
+# start_kwin: KDE Plasma's compositor, kwin, on a virtual screen of 1024x768,
+# which draws the frames of its windows itself (Breeze's, where installed);
+# its scripts can be loaded over the session bus (start_session_bus first).
+start_kwin() {
+    local runtime=$work/kwin
+    mkdir -m 0700 "$runtime"
+    XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY= DISPLAY= QT_QPA_PLATFORM= \
+        QT_LOGGING_RULES='kwin_scripting.debug=true' \
+        kwin_wayland --virtual --width 1024 --height 768 --socket wayland-e2e >"$work/kwin.log" 2>&1 &
+    started+=($!)
+    kwin=$!
+    wait_until "kwin's socket" socket_ready "$runtime/wayland-e2e" $! "$work/kwin.log"
+    export WAYLAND_DISPLAY=$runtime/wayland-e2e
+}
 
 # start_portal_settings: on the session bus, the portal's settings as a GNOME
 # session serves them (portal_settings.py), for Qt's GNOME frame to read its
@@ -123,6 +152,36 @@ frame_of() {
     else
         echo "$1"
     fi
+}
+
+# On Xwayland the root window holds no picture: shot_window WINDOW NAME takes
+# a window with the frame mutter put around it (frame_of), as the user sees it,
+# into $shots (the sourcing script has shots, test_case and shot_number).
+shot_window() {
+    shot_number=$((shot_number + 1))
+    local file
+    file=$(printf '%s/%s-%02d-%s.png' "$shots" "$test_case" "$shot_number" "$2")
+    # import asks for a click when the window has gone meanwhile: not here.
+    timeout 20 import -window "$1" "$file" </dev/null || fail "could not take window $1 ($2)"
+    echo "$file"
+}
+
+# expect_framed WINDOW WHAT SHOT: the X11 window manager framed it with a title
+# bar, captioned "Morvelle", that moves, resizes, minimises, maximises and
+# closes it.
+expect_framed() {
+    local left right top bottom
+    read -r left right top bottom < <(frame_extents "$1")
+    [ "${top:-0}" -ge 20 ] || fail "$2 has no title bar (frame extents: ${left:-none} $right $top $bottom)"
+    local name
+    name=$(xprop -id "$1" _NET_WM_NAME)
+    [[ $name == *'= "Morvelle"' ]] || fail "$2's caption: $name"
+    local actions action
+    actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+    for action in MOVE RESIZE MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT CLOSE; do
+        [[ $actions == *"_NET_WM_ACTION_$action"* ]] || fail "$2 cannot be ${action,,}d through its frame: $actions"
+    done
+    note "$2: title bar of $top px, caption Morvelle, $(shot_window "$(frame_of "$1")" "$3")"
 }
 
 # For env: none of Qt's settings (options, first), and the session variables a
@@ -157,23 +216,70 @@ frames_in_shared_memory() { printf '%s\n' 6.8 "$1" | sort -C -V; }
 
 # uses_egl PID: the process has loaded Mesa's EGL and its compiler.
 uses_egl() { grep -Eq '/libEGL_mesa\.so|/libLLVM|_dri\.so' "/proc/$1/maps"; }
+egl_libraries() { grep -Eo '/[^ ]*(libEGL_mesa|libLLVM|_dri)[^ ]*' "/proc/$1/maps" | sort -u | tr '\n' ' '; }
+
+# --- Frames in pixels (the sourcing script has "pixels", pixels.py) ---------
+
+# weston_screenshot FILE: weston's screen as a PNG (weston started with --debug).
+weston_screenshot() {
+    rm -f "$work"/wayland-screenshot-*.png
+    (cd "$work" && weston-screenshooter) || fail "weston-screenshooter failed"
+    mv "$work"/wayland-screenshot-*.png "$1"
+}
+
+# light_blue_in PICTURE: the picture shows the clover window's light blue at
+# its size at least; where, in bw bh bx by. The box is round every pixel within
+# 4 % of light blue (the root mean square of its channels' differences).
+light_blue_in() {
+    read -r bw bh bx by < <("$pixels" box "$1" '#A7CAF0' 0.04) || fail "could not read $1"
+    [ "$bw" -ge 300 ] && [ "$bh" -ge 270 ] || return 1
+    # The box may take in a caption's smoothed edge above the window: the
+    # window starts at the first row that is light blue for most of its width.
+    local part top
+    for ((top = by; top < by + 40; top++)); do
+        part=$("$pixels" share "$1" "${bw}x1+$bx+$top" '#A7CAF0' 0.06) || fail "could not read $1"
+        if awk "BEGIN {exit !($part >= 0.5)}"; then
+            bh=$((bh - (top - by))) by=$top
+            return 0
+        fi
+    done
+    return 1
+}
+
+# title_bar_above PICTURE: right above the light blue light_blue_in found, a
+# band of its width is a field of one colour, mostly, with ink on it (a
+# caption, buttons), which a bare or patterned desktop or a frame's thin
+# border is not. Prints "BAND FIELD SHARE CONTRAST".
+title_bar_above() {
+    local band="${bw}x18+$bx+$((by - 20))" field part contrast left top right bottom bands ground
+    read -r field part < <("$pixels" ground "$1" "$band" 0.03) || fail "could not read the band $band of $1"
+    read -r contrast left top right bottom bands ground < <("$pixels" ink "$1" "$band" 1) \
+        || fail "could not read the band $band of $1"
+    echo "$band #$field $part $contrast"
+    awk "BEGIN {exit !($part >= 0.6 && $contrast >= 2)}" && [ "$left" -ge 0 ] && [ "$((right - left))" -ge 20 ]
+}
 
 # record_wayland FOLDER RECORD [PICTURES]: a recorder between the compositor at
 # WAYLAND_DISPLAY and its next clients (wayland_record.py): they reach it at
 # $recorded_display, a socket in FOLDER, and what they and the compositor say
 # goes to RECORD, read from the wire rather than from libwayland's log; with
-# PICTURES, the last picture each window gave the compositor goes there.
+# PICTURES, the last picture each window gave the compositor goes there. The
+# recorder's process id is in $recorder.
 record_wayland() {
     recorded_display=$1/wayland-record
     python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_record.py" ${3:+--pictures "$3"} "$recorded_display" \
         "$WAYLAND_DISPLAY" "$2" 2>"$2.log" &
-    started+=($!)
-    wait_until "the recorder's socket" socket_ready "$recorded_display" $! "$2.log"
+    recorder=$!
+    started+=("$recorder")
+    wait_until "the recorder's socket" socket_ready "$recorded_display" "$recorder" "$2.log"
 }
 
 # wayland_windows RECORD: the toplevels a Wayland client showed, one line
 # each: INDEX WIDTH HEIGHT DECORATION TITLE (wayland_windows.py).
 wayland_windows() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" "$1"; }
+
+# wayland_closed RECORD: the INDEX of each of those windows the client has destroyed, a line each.
+wayland_closed() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" --closed "$1"; }
 
 # wayland_requests RECORD: the requests it sent, INTERFACE.MESSAGE a line.
 wayland_requests() { python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_windows.py" --requests "$1"; }

@@ -511,9 +511,9 @@ check_qt_frame() {
     fi
 }
 
-# press NAME: the button of the one window the program shows, pressed by its
-# AT-SPI action, as a screen reader presses it.
-press() { /usr/bin/python3 "$probe" press "$pid" "$1" || fail "could not press \"$1\""; }
+# drive STEP [N]: a step of the draw through AT-SPI (a11y_probe.py drive), a
+# button pressed by its action as a screen reader presses it.
+drive() { /usr/bin/python3 "$probe" drive "$pid" "$@" || fail "could not take the step $*"; }
 
 if [ "$route" = wayland ]; then
     note "theme $theme, scale $scale, fonts $fonts, screen $screen, on Wayland (Qt $linked_qt)"
@@ -534,12 +534,12 @@ if [ "$route" = wayland ]; then
     [ "$(windows_up)" -eq 1 ] || flaw "the clover window is not the only window up: $(windows_up)"
     capture_wayland 2 main
     check_wayland_window 305 278
-    press "Yotsuba no kurōbā, four-leaf clover 2"
+    drive press-clover 2
     wait_until "the result window, drawn with the focus as mutter last asked" drawn_focused 3
     [ "$(windows_up)" -eq 1 ] || flaw "the result window is not the only window up: $(windows_up)"
     capture_wayland 3 result
     check_wayland_window 306 280
-    press "Shūryō, end"
+    drive press-end
     wait_until "the program to end" gone "$pid"
     wait "$pid" || fail "the program ended with status $?"
     [ ! -s "$work/morvelle.stderr" ] || fail "the program printed: $(head -c 400 "$work/morvelle.stderr")"

@@ -36,16 +36,6 @@ source "$here/compositors.sh"
 record=$work/morvelle.wire # what the program says on Wayland (start_morvelle)
 clean_up_on_exit "$work/mutter.log" 20 "$record.log" 20
 
-# On Xwayland the root window holds no picture: a window is taken with the
-# frame mutter put around it (frame_of), as the user sees it.
-shot_window() {
-    shot_number=$((shot_number + 1))
-    local file
-    file=$(printf '%s/%s-%02d-%s.png' "$shots" "$test_case" "$shot_number" "$2")
-    # import asks for a click when the window has gone meanwhile: not here.
-    timeout 20 import -window "$1" "$file" </dev/null || fail "could not take window $1 ($2)"
-    echo "$file"
-}
 drawn() {
     timeout 20 import -window "$1" -crop 5x5+1+1 +repage "$work/corner.png" </dev/null 2>/dev/null || return 1
     local part
@@ -60,23 +50,6 @@ client_picture() {
     file=$(shot_window "$frame" "$2")
     "$pixels" save "$file" "$work/$2.png" "${w}x$h+$((x - fx))+$((y - fy))" || fail "could not cut the $2 window from $file"
     echo "$work/$2.png"
-}
-
-# expect_framed WINDOW WHAT SHOT: mutter framed it with a title bar, captioned
-# "Morvelle", that moves, resizes, minimises, maximises and closes it.
-expect_framed() {
-    local left right top bottom
-    read -r left right top bottom < <(frame_extents "$1")
-    [ "${top:-0}" -ge 20 ] || fail "$2 has no title bar (frame extents: ${left:-none} $right $top $bottom)"
-    local name
-    name=$(xprop -id "$1" _NET_WM_NAME)
-    [[ $name == *'= "Morvelle"' ]] || fail "$2's caption: $name"
-    local actions action
-    actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
-    for action in MOVE RESIZE MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT CLOSE; do
-        [[ $actions == *"_NET_WM_ACTION_$action"* ]] || fail "$2 cannot be ${action,,}d through its frame: $actions"
-    done
-    note "$2: title bar of $top px, caption Morvelle, $(shot_window "$(frame_of "$1")" "$3")"
 }
 
 # start_morvelle [VAR=VALUE...]: the program, as a GNOME login starts it,

@@ -19,6 +19,9 @@ usage: pixels.py COMMAND PICTURE ...
                                "WIDTH HEIGHT X Y", the bounding box of the pixels near
                                the colour: the root mean square of their channels'
                                differences within TOLERANCE x 255; "0 0 0 0" for none
+  ground PICTURE REGION TOLERANCE
+                               "RRGGBB SHARE": the region's most frequent colour and the
+                               part of its pixels within TOLERANCE of it, as share counts
   ink PICTURE REGION SCALE     what is drawn over the region's ground (its most frequent
                                colour): "CONTRAST LEFT TOP RIGHT BOTTOM ROWS GROUND"
                                (ink_of says more)
@@ -276,7 +279,7 @@ def save(picture, path, box):
 
 def run(command, arguments):
     counts = {"size": [1], "colour": [3], "mean": [2], "share": [4], "luma": [3], "box": [3], "ink": [3],
-              "rmse": [2, 3], "differing": [3], "save": [2, 3]}
+              "ground": [3],               "rmse": [2, 3], "differing": [3], "save": [2, 3]}
     if command not in counts or len(arguments) not in counts[command]:
         raise Unusable(__doc__.split("\n\n")[1])
     picture = Picture(arguments[0])
@@ -301,6 +304,13 @@ def run(command, arguments):
         return "%.6f %.6f" % luma_parts(picture, picture.region(arguments[1]), fraction(arguments[2]))
     if command == "box":
         return "%d %d %d %d" % near_box(picture, colour_of(arguments[1]), fraction(arguments[2]))
+    if command == "ground":
+        box = picture.region(arguments[1])
+        counts = {}
+        for colour in picture.pixels(box):
+            counts[colour] = counts.get(colour, 0) + 1
+        ground = max(counts, key=counts.get)
+        return "%02X%02X%02X %.6f" % (*ground, share(picture, box, ground, fraction(arguments[2])))
     if command == "ink":
         contrast, left, top, right, bottom, rows, ground = ink_of(picture, picture.region(arguments[1]),
                                                                   fraction(arguments[2]))

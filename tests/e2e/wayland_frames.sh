@@ -69,14 +69,7 @@ expect_silent() {
 
 # light_blue_on_screen: the screen, in $shot, shows the clover window's light
 # blue at its size at least; where, in bw bh bx by.
-light_blue_on_screen() {
-    rm -f "$work"/wayland-screenshot-*.png
-    (cd "$work" && weston-screenshooter) || fail "weston-screenshooter failed"
-    mv "$work"/wayland-screenshot-*.png "$shot"
-    # The box round every pixel within 4 % of light blue (the root mean square of its channels' differences).
-    read -r bw bh bx by < <("$pixels" box "$shot" '#A7CAF0' 0.04) || fail "could not read $shot"
-    [ "$bw" -ge 300 ] && [ "$bh" -ge 270 ]
-}
+light_blue_on_screen() { weston_screenshot "$shot" && light_blue_in "$shot"; }
 
 # stop: ends the program, which runs on until it is told to.
 stop() {
@@ -113,7 +106,7 @@ sway)
     [ "$(clover_window 2)x$(clover_window 3)" = 305x278 ] \
         || fail "the program drew a frame of its own too: $(clover_window 2)x$(clover_window 3) for its 305x278"
     [ "$(clover_window 5)" = Morvelle ] || fail "the clover window's caption: $(clover_window 5)"
-    ! uses_egl "$pid" || fail "the program loaded EGL: $(grep -Eo '/[^ ]*(libEGL_mesa|libLLVM|_dri)[^ ]*' "/proc/$pid/maps" | sort -u | tr '\n' ' ')"
+    ! uses_egl "$pid" || fail "the program loaded EGL: $(egl_libraries "$pid")"
     qt=$(qt_version_of "$pid") || fail "no Qt in the program's memory map"
     stop
     expect_silent

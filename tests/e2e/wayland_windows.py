@@ -20,6 +20,7 @@ With --pictures: INDEX PICTURE SCALE STATE a window, its last picture as the
 recorder kept it (wayland_record.py --pictures), the buffer's scale, and
 "active" or "inactive" by the compositor's last configure before it, or
 "behind" while the window has not yet drawn what that configure asked.
+With --closed: the INDEX of each of those windows the client has destroyed.
 
 With --input: what the compositor told the client of its seat, in order, a
 line each: "keyboard INDEX" as a window gets the keyboard focus, "keyboard -"
@@ -29,7 +30,7 @@ button over one; "pointer INDEX X Y" as the pointer enters or
 moves over a window, X and Y in the window's own coordinates, "pointer -" as
 it leaves.
 
-usage: wayland_windows.py [--requests|--clients|--pictures|--fractional-scales|--input] RECORD
+usage: wayland_windows.py [--requests|--clients|--pictures|--fractional-scales|--input|--closed] RECORD
 """
 import json
 import struct
@@ -61,7 +62,7 @@ def toplevels(record, seat=None):
     """The shown toplevels; SEAT, a list, gets (device, window or None, x, y)
     for every focus, key, pointer and button event (for a key or a button: its
     code and state for x and y), a window as its number in the list."""
-    # [width, height, decoration, title, shown, picture, scale, its state, state by serial, state acked]
+    # [width, height, decoration, title, shown, picture, scale, its state, state by serial, state acked, closed]
     windows = []
     # Per connection and object id: the wl_surface of an xdg_surface, and the
     # window of an xdg_toplevel, xdg_surface, wl_surface or decoration.
@@ -73,7 +74,7 @@ def toplevels(record, seat=None):
         if call == ('client', 'xdg_wm_base', 'get_xdg_surface'):
             wl_surface_of[entry['client'], args['id']['id']] = args['surface']['id']
         elif call == ('client', 'xdg_surface', 'get_toplevel'):
-            windows.append([0, 0, 'none', '', False, None, 1, 'behind', {}, 'behind'])
+            windows.append([0, 0, 'none', '', False, None, 1, 'behind', {}, 'behind', False])
             for object_id in args['id']['id'], entry['object'], wl_surface_of.get(key):
                 if object_id is not None:
                     window_of[entry['client'], object_id] = windows[-1]
@@ -91,6 +92,8 @@ def toplevels(record, seat=None):
         elif call == ('client', 'wl_surface', 'commit') and 'picture' in entry and key in window_of:
             window = window_of[key]
             window[5:8] = [entry['picture'], entry['scale'], window[9]]
+        elif call == ('client', 'xdg_toplevel', 'destroy') and key in window_of:
+            window_of[key][10] = True
         elif call == ('client', 'xdg_toplevel', 'set_title') and key in window_of:
             window_of[key][3] = args['title']
         elif call == ('client', 'xdg_surface', 'set_window_geometry') and key in window_of:
@@ -130,7 +133,7 @@ def toplevels(record, seat=None):
         # Windows by their place in the list, from 1; "-" for none (or one never shown).
         index = {id(window): str(number) for number, window in enumerate(shown, 1)}
         seat[:] = [(device, index.get(id(window), '-'), x, y) for device, window, x, y in seat]
-    return [window[:4] + window[5:8] for window in shown]
+    return [window[:4] + window[5:8] + window[10:] for window in shown]
 
 
 def main():
@@ -154,10 +157,14 @@ def main():
                 print(device, window)
     elif arguments[:1] == ['--fractional-scales'] and len(arguments) == 2:
         print(*fractional_scales(entries(arguments[1])))
+    elif arguments[:1] == ['--closed'] and len(arguments) == 2:
+        for index, window in enumerate(toplevels(entries(arguments[1])), 1):
+            if window[7]:
+                print(index)
     elif arguments[:1] == ['--clients'] and len(arguments) == 2:
         print(len({entry['client'] for entry in entries(arguments[1])}))
     elif len(arguments) == 1:
-        for index, (width, height, decoration, title, _, _, _) in enumerate(toplevels(entries(arguments[0])), 1):
+        for index, (width, height, decoration, title, *_) in enumerate(toplevels(entries(arguments[0])), 1):
             print(index, width, height, decoration, title)
     else:
         sys.exit(__doc__)
