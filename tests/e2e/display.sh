@@ -18,7 +18,7 @@ start_display() {
     # that comes meanwhile (openbox, after the first question) cannot connect.
     Xvfb -displayfd "$fd" -screen 0 "$1x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     started+=($!)
-    keep_log "$work/xvfb.log" 20
+    keep_log "$work/xvfb.log" 10
     exec {fd}>&-
     wait_until "Xvfb to announce its display" test -s "$work/display"
     DISPLAY=":$(head -n1 "$work/display")"

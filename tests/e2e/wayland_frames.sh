@@ -83,8 +83,8 @@ light_blue_on_screen() {
 # stop: ends the program, which runs on until it is told to.
 stop() {
     kill "$pid"
-    local status=0
-    wait "$pid" || status=$?
+    local status
+    program_ended "$pid"
     [ "$status" -eq $((128 + 15)) ] || fail "the program ended by itself, with status $status"
 }
 
