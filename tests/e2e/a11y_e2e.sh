@@ -15,9 +15,11 @@
 #         each window in that locale, spoken by espeak-ng with the locale's
 #         voice: no character spelled out, and the fortune heard
 #   SHOTS where screenshots and Orca's speech go, kept for a look
+# MORVELLE_XCLIENT: the xclient helper, which tells when openbox is ready.
 set -euo pipefail
 
 test_case=$1 morvelle=$2 probe=$3 shots=$4
+xclient=${MORVELLE_XCLIENT:-}
 case $test_case in
 orca) language=en_US.UTF-8 ;;
 speech-*) language=${test_case#speech-}.UTF-8 ;;
@@ -143,6 +145,7 @@ mark_speech() { mark=$(said | wc -l); }
 fail() {
     echo "FAIL [$test_case]: $*" >&2
     [ -z "${mark:-}" ] || echo "Orca said since the last step: $(utterances_after "$mark" | tr '\n' '|')" >&2
+    what_the_program_did
     exit 1
 }
 
@@ -176,6 +179,7 @@ mark_speech
 XDG_RUNTIME_DIR=$work/runtime "$morvelle" >"$work/morvelle.out" 2>&1 &
 program=$!
 started+=("$program")
+program_started "$program" "$work/morvelle.out"
 
 if [ "$test_case" != orca ]; then
     # --- What a voice makes of it ------------------------------------------
@@ -319,9 +323,8 @@ expect_speech "Morvelle"
 if said | grep -q 'message'; then fail "Orca read out the design's placeholder"; fi
 said >"$shots/orca-speech.txt"
 xdotool key Escape
-status=0
 wait_until "the program to end on Escape" gone "$program"
-wait "$program" || status=$?
+program_ended "$program"
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 echo "[orca] said, in order:"
 said | sed 's/^/[orca]   /'

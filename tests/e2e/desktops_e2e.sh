@@ -82,6 +82,7 @@ fail() {
     for log in "$work"/*.log "$work"/morvelle.std* "$record"; do
         [ -s "$log" ] && cp "$log" "$shots/"
     done
+    what_the_program_did
     exit 1
 }
 # A failed check: noted, and the run goes on, so one run shows every fault.
@@ -182,6 +183,7 @@ start_morvelle() {
     env "${environment[@]}" "$morvelle" >"$work/morvelle.stdout" 2>"$work/morvelle.stderr" &
     pid=$!
     started+=("$pid")
+    program_started "$pid" "$work/morvelle.stderr" "$work/morvelle.stdout"
 }
 
 # next_drawn_window OLD WHAT: waits for the program's next window, and for it
@@ -579,7 +581,8 @@ check_window 327 222 306 280
 read -r x y _ _ < <(geometry "$kekka")
 xdotool mousemove --sync $((x + $(device 156))) $((y + $(device 256))) click 1
 wait_until "the program to end" gone "$pid"
-wait "$pid" || fail "the program ended with status $?"
+program_ended "$pid"
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
 
 note "figures: ${figures[*]}"
 note "screenshots in $shots"

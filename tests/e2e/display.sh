@@ -4,7 +4,8 @@
 # A virtual X server with openbox, the windows on it and the colours they
 # show, shared by the end-to-end scripts; sourced after processes.sh. The
 # sourcing script has "work" (its scratch folder) and defines fail() and note();
-# for the windows of a process, it has "xclient" (the xclient helper).
+# for the windows of a process, and for openbox's start, it has "xclient" (the
+# xclient helper).
 
 # What a picture shows is read from its pixels (pixels.py), never from the
 # words of a picture tool, which change from one release to the next.
@@ -17,6 +18,7 @@ start_display() {
     # that comes meanwhile (openbox, after the first question) cannot connect.
     Xvfb -displayfd "$fd" -screen 0 "$1x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     started+=($!)
+    keep_log "$work/xvfb.log" 10
     exec {fd}>&-
     wait_until "Xvfb to announce its display" test -s "$work/display"
     DISPLAY=":$(head -n1 "$work/display")"
@@ -27,8 +29,16 @@ start_display() {
     XDG_CONFIG_HOME=$work/openbox openbox --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
     openbox=$!
     started+=("$openbox")
+    keep_log "$work/openbox.log" 20
     wait_until "openbox to manage the screen" wm_running_or_gone
     ! gone "$openbox" || fail "openbox ended at its start: $(head -c 200 "$work/openbox.log")"
+    # openbox says it manages the screen before it reaches its event loop; a
+    # window mapped meanwhile may wait in its queue, unmanaged and unseen, until
+    # some later event wakes it (bench/soak showed it: about 1 start in 40 on a
+    # loaded machine). Started only once openbox answers from its loop.
+    if [ -n "${xclient:-}" ]; then
+        "$xclient" wm-answers "$bound" || fail "openbox did not answer from its event loop"
+    fi
 }
 
 server_answers() { xdpyinfo >/dev/null 2>&1; }

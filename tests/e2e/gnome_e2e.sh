@@ -60,6 +60,7 @@ start_morvelle() {
         WAYLAND_DISPLAY="$recorded_display" LANG=C.UTF-8 "$morvelle" >"$work/morvelle.stdout" 2>"$work/morvelle.stderr" &
     pid=$!
     started+=("$pid")
+    program_started "$pid" "$work/morvelle.stderr" "$work/morvelle.stdout"
 }
 mkdir -m 0700 "$work/runtime"
 
@@ -147,8 +148,8 @@ run_session() {
     # button sends, WM_DELETE_WINDOW, once.
     "$xclient" delete "$kekka"
     wait_until "the program to end after its window was closed" gone "$pid"
-    local status=0
-    wait "$pid" || status=$?
+    local status
+    program_ended "$pid"
     [ "$status" -eq 0 ] || fail "the program ended with status $status"
     [ -z "$(visible_windows "$pid")" ] || fail "a window still shows"
 }

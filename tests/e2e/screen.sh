@@ -11,6 +11,7 @@ fail() {
     echo "FAIL [$test_case]: $*" >&2
     local file
     file=$(shot failure 2>/dev/null) && echo "screen at the failure: $file" >&2
+    what_the_program_did
     exit 1
 }
 

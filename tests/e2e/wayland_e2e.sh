@@ -14,7 +14,11 @@ source "$(dirname "$(readlink -f "$0")")/processes.sh"
 # shellcheck source=compositors.sh
 source "$(dirname "$(readlink -f "$0")")/compositors.sh"
 
-fail() { echo "$*" >&2; exit 1; }
+fail() {
+    echo "$*" >&2
+    what_the_program_did
+    exit 1
+}
 
 # weston's own clients (its shell, its keyboard) end with it, or by their ids here.
 before_ending() {

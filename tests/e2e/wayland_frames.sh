@@ -33,6 +33,7 @@ fail() {
     for log in "$work"/*.log; do
         [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 15 "$log" >&2; }
     done
+    what_the_program_did
     exit 1
 }
 note() { echo "[$test_case] $*"; }
@@ -51,9 +52,10 @@ run_to_clover_window() {
     log=$work/morvelle-$runs.log
     env -u DISPLAY -u QT_QPA_PLATFORM -u QT_WAYLAND_CLIENT_BUFFER_INTEGRATION -u QT_WAYLAND_DISABLE_WINDOWDECORATION \
         XDG_SESSION_TYPE=wayland XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$recorded_display" LANG=C.UTF-8 "$@" \
-        "$morvelle" 2>"$log" &
+        "$morvelle" 2>"$log" >"$work/morvelle-$runs.stdout" &
     pid=$!
     started+=("$pid")
+    program_started "$pid" "$log" "$work/morvelle-$runs.stdout"
     wait_until "the clover window" has_sized_windows "$record" 2
     windows=$(wayland_windows "$record")
 }
@@ -74,8 +76,8 @@ light_blue_on_screen() { weston_screenshot "$shot" && light_blue_in "$shot"; }
 # stop: ends the program, which runs on until it is told to.
 stop() {
     kill "$pid"
-    local status=0
-    wait "$pid" || status=$?
+    local status
+    program_ended "$pid"
     [ "$status" -eq $((128 + 15)) ] || fail "the program ended by itself, with status $status"
 }
 

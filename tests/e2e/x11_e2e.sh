@@ -5,7 +5,7 @@
 # outside as a person would: the mouse, the keyboard, the window manager.
 #
 # usage: x11_e2e.sh CASE MORVELLE XCLIENT ASSETS SHOTS
-#   CASE      mouse | keyboard | keypad | held | close | restart | doubleclick | nobus | slowwm
+#   CASE      mouse | keyboard | keypad | held | close | restart | doubleclick | nobus | slowwm | slowwmstart
 #   XCLIENT   the xclient helper (WM_DELETE_WINDOW, _NET_WM_PING, how long a window showed, which show,
 #             the program held at its drawn title)
 #   ASSETS    the folder of the rank pictures, to tell which one is shown
@@ -47,13 +47,14 @@ start_morvelle() {
     XDG_RUNTIME_DIR=$runtime_dir LANG=C.UTF-8 "${emulator[@]}" "$morvelle" >"$out.stdout" 2>"$out.stderr" &
     pid=$!
     started+=("$pid")
+    program_started "$pid" "$out.stderr" "$out.stdout"
 }
 
 # expect_exit PID STATUS: the process ends with STATUS, having printed nothing.
 expect_exit() {
-    local pid=$1 expected=$2 status=0
+    local pid=$1 expected=$2 status
     wait_until "process $pid to end" gone "$pid"
-    wait "$pid" || status=$?
+    program_ended "$pid"
     [ "$status" -eq "$expected" ] || fail "process $pid ended with status $status, expected $expected"
     local file
     for file in "$work"/morvelle-*.std*; do
@@ -112,6 +113,25 @@ run_to_clover_window() {
     check_clover_window_icon "$main"
 }
 
+if [ "$test_case" = slowwmstart ]; then
+    # openbox held for a second and a half just after it says it manages the
+    # screen, before its event loop, as a loaded machine may hold it: by an
+    # "openbox" first in PATH that runs the real one.
+    mkdir "$work/held-openbox"
+    cat >"$work/held-openbox/openbox" <<EOF
+#!/usr/bin/env bash
+"$(command -v openbox)" "\$@" &
+held=\$!
+trap 'kill -CONT \$held; kill \$held; wait \$held; exit' TERM
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do :; done
+kill -STOP \$held
+sleep 1.5
+kill -CONT \$held
+wait \$held
+EOF
+    chmod +x "$work/held-openbox/openbox"
+    PATH=$work/held-openbox:$PATH
+fi
 start_display 1024x768
 
 case $test_case in
@@ -305,9 +325,18 @@ slowwm)
     check_clover_window "$window"
     check_clover_window_icon "$window"
     kill "$pid"
-    status=0
-    wait "$pid" || status=$?
+    wait_until "the program to end on SIGTERM" gone "$pid"
+    program_ended "$pid"
     [ "$status" -eq $((128 + 15)) ] || fail "the program ended by itself, with status $status"
+    ;;
+slowwmstart)
+    # A window the program maps while openbox is on its way to its event loop
+    # shows all the same: the program starts only once openbox answers from it.
+    run_to_clover_window
+    click_client "$main" $((8 + 44)) $((8 + 48))
+    next_window "$pid" "$main" "the result window"
+    click_client "$window" $((96 + 60)) $((240 + 16))
+    expect_exit "$pid" 0
     ;;
 *)
     fail "no such case: $test_case"

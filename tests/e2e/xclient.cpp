@@ -19,11 +19,16 @@
 //                                bottom-right corners show the colour, within 12 of 255 a
 //                                channel; print the window's id. Fails where that window
 //                                goes first, or the process is stopped only once it has gone
+//   xclient wm-answers SECONDS   wait until the window manager answers from its event loop:
+//                                _NET_REQUEST_FRAME_EXTENTS for a window of ours, sent anew
+//                                every 100 ms until _NET_FRAME_EXTENTS is set on it
+// The waits for the windows of a process end at once, and fail, when the process has ended.
 #include <xcb/xcb.h>
 
 #include <poll.h>
 #include <signal.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <fstream>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -213,6 +219,23 @@ int visible(xcb_connection_t *connection, xcb_window_t root, const char *propert
     return xcb_connection_has_error(connection) ? 1 : 0;
 }
 
+// Whether the process has ended: gone, or a zombie its parent has not yet
+// waited for. Says so; its status is its parent's to read.
+bool hasEnded(pid_t pid)
+{
+    bool ended = ::kill(pid, 0) != 0 && errno == ESRCH;
+    if (!ended) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto afterName = line.rfind(") ");
+        ended = !stat || (afterName != std::string::npos && line.compare(afterName + 2, 1, "Z") == 0);
+    }
+    if (ended)
+        std::fprintf(stderr, "xclient: process %d has ended\n", static_cast<int>(pid));
+    return ended;
+}
+
 // Stops the process (SIGSTOP) the moment a window of it shows, before it can
 // go again, and prints the window's id; the caller lets it go on (SIGCONT).
 int stopAtShown(xcb_connection_t *connection, xcb_window_t root, pid_t pid, int seconds)
@@ -229,11 +252,57 @@ int stopAtShown(xcb_connection_t *connection, xcb_window_t root, pid_t pid, int 
             std::printf("%u\n", shown.front());
             return 0;
         }
-        if (xcb_connection_has_error(connection))
+        if (xcb_connection_has_error(connection) || hasEnded(pid))
             return 1;
         std::this_thread::sleep_for(2ms); // a window that shows for a second is still caught at once
     }
     std::fprintf(stderr, "xclient: no window of process %d showed in %d s\n", static_cast<int>(pid), seconds);
+    return 1;
+}
+
+// openbox can set its _NET_SUPPORTING_WM_CHECK and still be on its way to its
+// event loop; a map request that comes meanwhile may lie read but unhandled
+// in its queue until some further event wakes it, and on an idle X server none
+// comes. Each request sent here is such an event: the first answer comes from
+// the event loop, with the queue emptied.
+int wmAnswers(xcb_connection_t *connection, xcb_screen_t *screen, int seconds)
+{
+    const xcb_window_t window = xcb_generate_id(connection);
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &mask);
+    const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = request;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
+    while (std::chrono::steady_clock::now() < deadline) {
+        xcb_send_event(connection, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char *>(&message));
+        xcb_flush(connection);
+        const auto resend = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        while (std::chrono::steady_clock::now() < resend) {
+            while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+                const bool answered = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY
+                    && reinterpret_cast<xcb_property_notify_event_t *>(event)->atom == extents;
+                std::free(event);
+                if (answered) {
+                    xcb_destroy_window(connection, window);
+                    xcb_flush(connection);
+                    return 0;
+                }
+            }
+            if (xcb_connection_has_error(connection))
+                return 1;
+            ::poll(&fd, 1, 10);
+        }
+    }
+    std::fprintf(stderr, "xclient: the window manager did not answer _NET_REQUEST_FRAME_EXTENTS in %d s\n", seconds);
     return 1;
 }
 
@@ -382,6 +451,8 @@ int stopAtDrawn(xcb_connection_t *connection, xcb_window_t root, pid_t pid, uint
                 return 1;
             }
             if (seen == Look::Gone) {
+                if (hasEnded(pid))
+                    return 1;
                 std::fprintf(stderr, "xclient: window 0x%x of process %d went before it showed #%06X\n", window,
                              static_cast<int>(pid), colour);
                 return 1;
@@ -401,7 +472,7 @@ int stopAtDrawn(xcb_connection_t *connection, xcb_window_t root, pid_t pid, uint
                 return 0;
             }
         }
-        if (xcb_connection_has_error(connection))
+        if (xcb_connection_has_error(connection) || hasEnded(pid))
             return 1;
         std::this_thread::sleep_for(2ms); // the frame is caught within milliseconds of going up
     }
@@ -423,10 +494,12 @@ int main(int argc, char *argv[])
         && !((command == "ping" || command == "shown") && argc == 4)
         && !(command == "visible" && (by == "pid" || by == "name") && argc == 4)
         && !(command == "stop-at-shown" && argc == 4)
+        && !(command == "wm-answers" && argc == 3)
         && !(command == "stop-at-drawn" && argc == 5 && colourOf(argv[3]))) {
         std::fprintf(stderr, "usage: xclient delete WINDOW | xclient ping|shown WINDOW SECONDS\n"
                              "       xclient visible pid PID | xclient visible name NAME\n"
-                             "       xclient stop-at-shown PID SECONDS | xclient stop-at-drawn PID #RRGGBB SECONDS\n");
+                             "       xclient stop-at-shown PID SECONDS | xclient stop-at-drawn PID #RRGGBB SECONDS\n"
+                             "       xclient wm-answers SECONDS\n");
         return 2;
     }
     const auto window = static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0));
@@ -450,6 +523,8 @@ int main(int argc, char *argv[])
         status = visible(connection, root, by == "pid" ? "_NET_WM_PID" : "_NET_WM_NAME", argv[3]);
     else if (command == "stop-at-shown")
         status = stopAtShown(connection, root, static_cast<pid_t>(std::atoi(argv[2])), std::atoi(argv[3]));
+    else if (command == "wm-answers")
+        status = wmAnswers(connection, screens.data, std::atoi(argv[2]));
     else if (command == "stop-at-drawn")
         status = stopAtDrawn(connection, root, static_cast<pid_t>(std::atoi(argv[2])), *colourOf(argv[3]),
                              std::atoi(argv[4]));

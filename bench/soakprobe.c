@@ -1,0 +1,244 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Morvelle developers
+
+/* One start of the program for bench/soak, watched on the X server.
+ *
+ *   soakprobe SECONDS "x,y,RRGGBB ..." -- program [args]
+ *
+ * Starts the program, waits at most SECONDS from the exec for its clover
+ * window drawn, then chooses the focused clover with Return and ends the run
+ * with Return on 終了, as a person at the keyboard would. Prints key=value lines:
+ *   pid=N            the program's process id, at once
+ *   title_ms         exec -> the title picture on the screen (its points read back)
+ *   clover_ms        exec -> the clover window drawn
+ *   status=N         how the program ended: its exit status, or 128 + signal
+ *   stuck=WHAT       what did not come in time: window (no clover window in
+ *                    SECONDS), result, end; then ended=N where the program had
+ *                    ended (so its status), or ended=no where it still runs,
+ *                    left running for the caller to look at
+ * Exits 0 for a whole run, 3 where something did not come.
+ */
+#define _GNU_SOURCE
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#define TOLERANCE 24 /* per channel: JPEG decoders round differently */
+
+struct point { int x, y; unsigned long rgb; };
+struct view { int width, height; int count; struct point points[8]; };
+
+static Display *display;
+static pid_t child;
+static int child_status = -1; /* once reaped */
+
+static double now_ms(void)
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+static void pause_ms(double ms)
+{
+    struct timespec t = { (time_t)(ms / 1000), (long)((ms - (time_t)(ms / 1000) * 1000) * 1e6) };
+    nanosleep(&t, NULL);
+}
+
+static int ignore_x_errors(Display *d, XErrorEvent *e) { (void)d; (void)e; return 0; }
+
+/* Whether the child has ended; reaps it and keeps its status. */
+static int child_ended(void)
+{
+    if (child_status >= 0)
+        return 1;
+    int status;
+    if (waitpid(child, &status, WNOHANG) != child)
+        return 0;
+    child_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return 1;
+}
+
+/* Says what did not come and whether the program still runs; leaves it running. */
+static void stuck(const char *what)
+{
+    printf("stuck=%s\n", what);
+    if (child_ended())
+        printf("ended=%d\n", child_status);
+    else
+        printf("ended=no\n");
+    exit(3);
+}
+
+/* A viewable window of the child with the given size, searched depth first. */
+static Window find_window(Window w, int width, int height)
+{
+    static Atom pid_atom;
+    if (!pid_atom)
+        pid_atom = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type; int format; unsigned long n, after; unsigned char *data = NULL;
+    if (XGetWindowProperty(display, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) == Success
+        && data && n == 1 && *(unsigned long *)data == (unsigned long)child) {
+        XFree(data);
+        XWindowAttributes a;
+        if (XGetWindowAttributes(display, w, &a) && a.map_state == IsViewable && a.width == width && a.height == height)
+            return w;
+        return 0;
+    }
+    if (data)
+        XFree(data);
+    Window root, parent, *children = NULL; unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(display, w, &root, &parent, &children, &count)) {
+        for (unsigned int i = count; i-- > 0 && !found;)
+            found = find_window(children[i], width, height);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+static int shows(Window w, const struct view *v)
+{
+    for (int i = 0; i < v->count; ++i) {
+        XImage *image = XGetImage(display, w, v->points[i].x, v->points[i].y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return 0;
+        unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        const unsigned long want = v->points[i].rgb;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            if (labs((long)((pixel >> shift) & 0xff) - (long)((want >> shift) & 0xff)) > TOLERANCE)
+                return 0;
+        }
+    }
+    return 1;
+}
+
+/* Polls every millisecond until the window shows or the deadline passes; 0 then. */
+static Window wait_shown(const struct view *v, double deadline, double *when)
+{
+    Window w = 0;
+    while (now_ms() < deadline && !child_ended()) {
+        if (!w)
+            w = find_window(DefaultRootWindow(display), v->width, v->height);
+        if (w && shows(w, v)) {
+            *when = now_ms();
+            return w;
+        }
+        if (w) { /* gone again? look anew next time */
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(display, w, &a) || a.map_state != IsViewable)
+                w = 0;
+        }
+        pause_ms(1);
+    }
+    return 0;
+}
+
+/* Waits for the keyboard focus on the window, then presses and lets go Return. */
+static int press_return_on(Window w, double deadline)
+{
+    for (;;) {
+        Window focus; int revert;
+        XGetInputFocus(display, &focus, &revert);
+        if (focus == w)
+            break;
+        if (now_ms() >= deadline || child_ended())
+            return 0;
+        pause_ms(5);
+    }
+    const KeyCode key = XKeysymToKeycode(display, XK_Return);
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+    XSync(display, False);
+    return 1;
+}
+
+static void parse_points(struct view *v, const char *text)
+{
+    const char *p = text;
+    int used;
+    while (v->count < 8 && sscanf(p, " %d,%d,%lx%n", &v->points[v->count].x, &v->points[v->count].y,
+                                  &v->points[v->count].rgb, &used) == 3) {
+        ++v->count;
+        p += used;
+    }
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 5 || strcmp(argv[3], "--") != 0) {
+        fprintf(stderr, "usage: soakprobe SECONDS \"x,y,RRGGBB ...\" -- program [args]\n");
+        return 2;
+    }
+    const double window_ms = atof(argv[1]) * 1000;
+    struct view title = { 200, 199, 0, {{0}} };
+    parse_points(&title, argv[2]);
+    if (!title.count) {
+        fprintf(stderr, "soakprobe: no title points\n");
+        return 2;
+    }
+    /* Light-blue background right of the clovers, the white face of clover 2. */
+    const struct view clover = { 305, 278, 2, {{300, 110, 0xA7CAF0}, {110, 20, 0xFFFFFF}} };
+    /* Two points of the plain pink that every rank picture has inside the box. */
+    const struct view result = { 306, 280, 2, {{24, 72, 0xFFB9FF}, {280, 196, 0xFFB9FF}} };
+
+    display = XOpenDisplay(NULL);
+    if (!display) {
+        fprintf(stderr, "soakprobe: cannot open the display\n");
+        return 2;
+    }
+    XSetErrorHandler(ignore_x_errors);
+    int event, error, major, minor;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
+        fprintf(stderr, "soakprobe: the X server has no XTEST\n");
+        return 2;
+    }
+
+    const double start = now_ms();
+    child = fork();
+    if (child == 0) {
+        execvp(argv[4], argv + 4);
+        _exit(127);
+    }
+    printf("pid=%d\n", (int)child);
+    fflush(stdout);
+
+    const double deadline = start + window_ms;
+    double shown;
+    if (wait_shown(&title, deadline, &shown))
+        printf("title_ms=%.1f\n", shown - start);
+    Window w = wait_shown(&clover, deadline, &shown);
+    if (!w)
+        stuck("window");
+    printf("clover_ms=%.1f\n", shown - start);
+    fflush(stdout);
+
+    /* From here each step has the same bound again. */
+    if (!press_return_on(w, now_ms() + window_ms))
+        stuck("focus");
+    w = wait_shown(&result, now_ms() + window_ms, &shown);
+    if (!w)
+        stuck("result");
+    if (!press_return_on(w, now_ms() + window_ms)) /* 終了 has the focus */
+        stuck("end");
+    const double end_deadline = now_ms() + window_ms;
+    while (!child_ended() && now_ms() < end_deadline)
+        pause_ms(5);
+    if (!child_ended())
+        stuck("end");
+    printf("status=%d\n", child_status);
+    XCloseDisplay(display);
+    return 0;
+}
