@@ -8,6 +8,7 @@
 // decoration plugins found in a folder of the test's own.
 #include "runtime/system/PlatformDefaults.h"
 
+#include <QDir>
 #include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -414,13 +415,18 @@ private slots:
     // The keys of decoration plugins only, read without loading them: a
     // folder of the test's own holds one, a plugin of another kind with the
     // same keys, and a file that is no plugin; Qt's own folder holds Qt's
-    // bradient, which every Qt with Wayland has.
+    // bradient where Qt has its Wayland plugin (Debian's qt6-wayland, which
+    // the package recommends), and no decoration without it.
     void decorationKeys()
     {
         QCOMPARE(runtime::waylandDecorationKeys({MORVELLE_TEST_PLUGINS}), QStringList({"test-look", "test-look-too"}));
         QCOMPARE(runtime::waylandDecorationKeys({MORVELLE_TEST_PLUGINS "/missing"}), QStringList());
         const QString qtPlugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
-        QVERIFY2(runtime::waylandDecorationKeys({qtPlugins}).contains("bradient"), qPrintable(qtPlugins));
+        const QStringList keys = runtime::waylandDecorationKeys({qtPlugins});
+        if (QDir(qtPlugins + "/platforms").entryList({"libqwayland*"}).isEmpty())
+            QCOMPARE(keys, QStringList());
+        else
+            QVERIFY2(keys.contains("bradient"), qPrintable(qtPlugins + ": " + keys.join(u' ')));
     }
 
 private:

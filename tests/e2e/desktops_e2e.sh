@@ -543,7 +543,8 @@ if [ "$route" = wayland ]; then
     check_wayland_window 306 280
     drive press-end
     wait_until "the program to end" gone "$pid"
-    wait "$pid" || fail "the program ended with status $?"
+    program_ended "$pid"
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
     [ ! -s "$work/morvelle.stderr" ] || fail "the program printed: $(head -c 400 "$work/morvelle.stderr")"
     note "figures: ${figures[*]}"
     note "pictures in $shots"

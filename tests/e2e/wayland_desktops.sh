@@ -69,24 +69,13 @@ source "$here/display.sh"
 source "$here/compositors.sh"
 
 record=$work/morvelle.wire # what the program and the compositor say, off the wire
-# A failure says what the program did: its status where it ended, what it
-# printed, the windows it showed on Wayland.
+# A failure says what the program did (what_the_program_did: its status or
+# stacks, what it printed, the compositor's log) and the windows it showed on Wayland.
 fail() {
     echo "FAIL [$test_case]: $*" >&2
-    if [ -n "${pid:-}" ]; then
-        if [ -n "${status:-}" ]; then
-            echo "the program has ended, status $status" >&2
-        elif gone "$pid"; then
-            status=0
-            wait "$pid" 2>/dev/null || status=$?
-            echo "the program has ended, status $status" >&2
-        else
-            echo "the program still runs" >&2
-        fi
-        [ ! -s "$work/morvelle.stderr" ] || echo "it printed: $(head -c 1500 "$work/morvelle.stderr")" >&2
-        [ ! -s "$record" ] || echo "its windows on Wayland (index width height decoration title):" \
-            "$(wayland_windows "$record" 2>&1 | tr '\n' ';')" >&2
-    fi
+    what_the_program_did
+    [ ! -s "$record" ] || echo "its windows on Wayland (index width height decoration title):" \
+        "$(wayland_windows "$record" 2>&1 | tr '\n' ';')" >&2
     exit 1
 }
 note() { echo "[$test_case] $*"; }
@@ -131,6 +120,7 @@ env "${no_qt_settings[@]}" XDG_SESSION_TYPE=wayland "${desktop[@]}" XDG_RUNTIME_
     WAYLAND_DISPLAY="$recorded_display" LANG=C.UTF-8 "$morvelle" >"$work/morvelle.stdout" 2>"$work/morvelle.stderr" &
 pid=$!
 started+=("$pid")
+program_started "$pid" "$work/morvelle.stderr" "$work/morvelle.stdout"
 
 # drive STEP [ARGUMENT]: one step of the draw through AT-SPI (a11y_probe.py drive).
 # The tree is read once the window before has gone: a question about a window
@@ -296,9 +286,7 @@ peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
 note "peak memory (VmHWM) before 終了: $peak kB"
 drive press-end
 wait_until "the program to end after 終了" gone "$pid"
-exit_status=0
-wait "$pid" || exit_status=$?
-status=$exit_status
+program_ended "$pid"
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 [ ! -s "$work/morvelle.stderr" ] || fail "the program printed on its standard error"
 note passed

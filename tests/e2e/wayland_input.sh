@@ -26,30 +26,18 @@ source "$here/processes.sh"
 source "$here/compositors.sh"
 
 note() { echo "[$compositor $test_case] $*"; }
-# fail: what went wrong, then what the program did: its status, its standard
-# error, its windows and its seat's events on the wire.
+# fail: what went wrong, then what the program did (what_the_program_did: its
+# status or stacks, what it printed, the compositor's log), its windows and its
+# seat's events on the wire.
 fail() {
     echo "FAIL [$compositor $test_case]: $*" >&2
-    if [ -n "${pid:-}" ]; then
-        if [ -n "${program_status:-}" ]; then
-            echo "the program has ended, status $program_status" >&2
-        elif gone "$pid"; then
-            program_status=0
-            wait "$pid" 2>/dev/null || program_status=$?
-            echo "the program has ended, status $program_status" >&2
-        else
-            echo "the program still runs" >&2
-        fi
+    what_the_program_did
+    if [ -s "${record:-}" ]; then
         echo "--- its windows (INDEX WIDTH HEIGHT DECORATION TITLE)" >&2
         wayland_windows "$record" >&2 || true
         echo "--- its seat, the last events" >&2
         python3 "$here/wayland_windows.py" --input "$record" 2>&1 | tail -n 12 >&2 || true
     fi
-    [ -s "$work/morvelle.log" ] || echo "--- the program printed nothing" >&2
-    local log
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 15 "$log" >&2; }
-    done
     exit 1
 }
 clean_up_on_exit
@@ -103,9 +91,10 @@ runtime=$work/runtime record=$work/morvelle.wire log=$work/morvelle.log
 mkdir -m 0700 "$runtime"
 record_wayland "$runtime" "$record"
 env -u DISPLAY "${no_qt_settings[@]}" XDG_SESSION_TYPE=wayland XDG_RUNTIME_DIR="$runtime" \
-    WAYLAND_DISPLAY="$recorded_display" LANG=C.UTF-8 "$morvelle" 2>"$log" &
+    WAYLAND_DISPLAY="$recorded_display" LANG=C.UTF-8 "$morvelle" >"$log" 2>&1 &
 pid=$!
 started+=("$pid")
+program_started "$pid" "$log"
 
 # seat_events: the seat's events the program has had, as wayland_windows.py --input prints them.
 seat_events() { python3 "$here/wayland_windows.py" --input "$record" || fail "could not read $record"; }
@@ -197,9 +186,8 @@ got_button() { seat_events | grep -qx "button $1 272 $2"; }
 # nothing, and showed no window but its three.
 ended_well() {
     wait_until "the program to end" gone "$pid"
-    program_status=0
-    wait "$pid" || program_status=$?
-    [ "$program_status" -eq 0 ] || fail "the program ended with status $program_status"
+    program_ended "$pid"
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
     [ ! -s "$log" ] || fail "the program printed: $(head -c 400 "$log")"
     local count
     count=$(wayland_windows "$record" | wc -l)
