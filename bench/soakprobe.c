@@ -19,9 +19,8 @@
  * Exits 0 for a whole run, 3 where something did not come.
  */
 #define _GNU_SOURCE
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "xwatch.h"
+
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -33,29 +32,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#define TOLERANCE 24 /* per channel: JPEG decoders round differently */
-
-struct point { int x, y; unsigned long rgb; };
-struct view { int width, height; int count; struct point points[8]; };
-
-static Display *display;
-static pid_t child;
 static int child_status = -1; /* once reaped */
-
-static double now_ms(void)
-{
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-static void pause_ms(double ms)
-{
-    struct timespec t = { (time_t)(ms / 1000), (long)((ms - (time_t)(ms / 1000) * 1000) * 1e6) };
-    nanosleep(&t, NULL);
-}
-
-static int ignore_x_errors(Display *d, XErrorEvent *e) { (void)d; (void)e; return 0; }
 
 /* Whether the child has ended; reaps it and keeps its status. */
 static int child_ended(void)
@@ -80,66 +57,15 @@ static void stuck(const char *what)
     exit(3);
 }
 
-/* A viewable window of the child with the given size, searched depth first. */
-static Window find_window(Window w, int width, int height)
-{
-    static Atom pid_atom;
-    if (!pid_atom)
-        pid_atom = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type; int format; unsigned long n, after; unsigned char *data = NULL;
-    if (XGetWindowProperty(display, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) == Success
-        && data && n == 1 && *(unsigned long *)data == (unsigned long)child) {
-        XFree(data);
-        XWindowAttributes a;
-        if (XGetWindowAttributes(display, w, &a) && a.map_state == IsViewable && a.width == width && a.height == height)
-            return w;
-        return 0;
-    }
-    if (data)
-        XFree(data);
-    Window root, parent, *children = NULL; unsigned int count = 0;
-    Window found = 0;
-    if (XQueryTree(display, w, &root, &parent, &children, &count)) {
-        for (unsigned int i = count; i-- > 0 && !found;)
-            found = find_window(children[i], width, height);
-        if (children)
-            XFree(children);
-    }
-    return found;
-}
-
-static int shows(Window w, const struct view *v)
-{
-    for (int i = 0; i < v->count; ++i) {
-        XImage *image = XGetImage(display, w, v->points[i].x, v->points[i].y, 1, 1, AllPlanes, ZPixmap);
-        if (!image)
-            return 0;
-        unsigned long pixel = XGetPixel(image, 0, 0);
-        XDestroyImage(image);
-        const unsigned long want = v->points[i].rgb;
-        for (int shift = 0; shift <= 16; shift += 8) {
-            if (labs((long)((pixel >> shift) & 0xff) - (long)((want >> shift) & 0xff)) > TOLERANCE)
-                return 0;
-        }
-    }
-    return 1;
-}
-
 /* Polls every millisecond until the window shows or the deadline passes; 0 then. */
 static Window wait_shown(const struct view *v, double deadline, double *when)
 {
-    Window w = 0;
+    Window seen = 0;
     while (now_ms() < deadline && !child_ended()) {
-        if (!w)
-            w = find_window(DefaultRootWindow(display), v->width, v->height);
-        if (w && shows(w, v)) {
+        const Window w = shown_now(v, &seen);
+        if (w) {
             *when = now_ms();
             return w;
-        }
-        if (w) { /* gone again? look anew next time */
-            XWindowAttributes a;
-            if (!XGetWindowAttributes(display, w, &a) || a.map_state != IsViewable)
-                w = 0;
         }
         pause_ms(1);
     }
@@ -163,17 +89,6 @@ static int press_return_on(Window w, double deadline)
     XTestFakeKeyEvent(display, key, False, CurrentTime);
     XSync(display, False);
     return 1;
-}
-
-static void parse_points(struct view *v, const char *text)
-{
-    const char *p = text;
-    int used;
-    while (v->count < 8 && sscanf(p, " %d,%d,%lx%n", &v->points[v->count].x, &v->points[v->count].y,
-                                  &v->points[v->count].rgb, &used) == 3) {
-        ++v->count;
-        p += used;
-    }
 }
 
 int main(int argc, char **argv)
