@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <QWidget>
 
+// The rank drawn last; global so that bench/count can give every program the same.
+int drawnRank = 1;
+
 namespace {
 
 const char16_t *const messages[] = {
@@ -79,11 +82,10 @@ void showResult(int rank)
 void showClovers()
 {
     QWidget *window = framedWindow(QRect(327, 211, 305, 278));
-    auto *rank = new int(1);
     auto *roll = new QTimer(window);
-    QObject::connect(roll, &QTimer::timeout, window, [rank] {
+    QObject::connect(roll, &QTimer::timeout, window, [] {
         const int k = static_cast<int>(QRandomGenerator::global()->generateDouble() * 25);
-        *rank = k <= 5 ? 1 : k <= 10 ? 2 : k <= 15 ? 3 : k <= 20 ? 4 : 5;
+        drawnRank = k <= 5 ? 1 : k <= 10 ? 2 : k <= 15 ? 3 : k <= 20 ? 4 : 5;
     });
     roll->start(100);
     const QPoint positions[] = {{8, 8}, {104, 8}, {200, 8}, {56, 112}, {152, 112}};
@@ -95,12 +97,10 @@ void showClovers()
         button->setIconSize(QSize(45, 60));
         button->setFont(gothic(24, true, true));
         button->setStyleSheet(QStringLiteral("background: white"));
-        QObject::connect(button, &QPushButton::clicked, window, [window, roll, rank] {
+        QObject::connect(button, &QPushButton::clicked, window, [window, roll] {
             roll->stop();
-            const int drawn = *rank;
-            delete rank;
             window->close();
-            showResult(drawn);
+            showResult(drawnRank);
         });
     }
     text(QStringLiteral("好きな四つ葉のクローバを"), QRect(0, 216, 297, 25), gothic(19, true), QColor(0x008000), window);
