@@ -7,10 +7,11 @@ class QLabel;
 
 namespace runtime {
 
-// Makes the windows reach screen readers as a user meets them, where Qt's own
-// interfaces fall short: a top-level window is a window (Qt makes a plain
-// widget a client area), and a picture box is read as its picture. Qt serves
-// every other control. Installed once, however often asked.
+// Makes the windows reach screen readers as a user meets them: a top-level
+// window is a window (Qt makes a plain widget a client area), and a picture
+// box, which Qt already reads as a graphic, gets no tooltip for a description
+// and hides its child until a picture is in it. Qt serves every other control.
+// Installed once, however often asked.
 void installAccessibility();
 
 // Marks a label showing a picture in a sunken box: read as an image named by

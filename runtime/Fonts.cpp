@@ -10,7 +10,8 @@ namespace runtime {
 
 QString ownFamily()
 {
-    // Registered once, from the resources: the program reads no font file of the system's.
+    // Registered once, from the resources. A system font is read only where the
+    // system has the design's face itself, or for a character ours lacks.
     static const QString family = [] {
         const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/gothic.ttf"));
         const QString own = QFontDatabase::applicationFontFamilies(id).value(0);

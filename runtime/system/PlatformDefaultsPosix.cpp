@@ -22,29 +22,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// - Wayland: every window needs a frame (title bar, caption, close, minimise
-//   and maximise), drawn by the compositor or by Qt.
-//   * Qt 6.8 draws its frame into shared memory, in GNOME's look (its adwaita
-//     plugin) where the desktop is GNOME and in its own elsewhere, and loads
-//     its EGL client-buffer integration only for an OpenGL window. Nothing is
-//     asked or set, but where Qt has no plugin for the desktop's look and
-//     Xwayland is there: then the compositor is asked, as for Qt 6.4.
-//   * Qt 6.4 draws a frame only with that integration loaded (Mesa and its
-//     compiler: two and a half times the memory, and most of the time to the
-//     first frame). Before Qt connects, the compositor is asked whether it
-//     draws the frame of a toplevel that asks it to (one never shown).
-//     Where it does (KDE Plasma, sway, labwc), Qt is told to load no
-//     integration (offering xdg-decoration is not enough: a compositor may
-//     answer client_side). Where it leaves frames to its clients (GNOME's
-//     mutter, weston) and the session has Xwayland, the windows go through
-//     X11, framed by the compositor in the desktop's own look at X11's memory.
-//   * No Xwayland, the user asked for Wayland, or no answer within a second:
-//     Qt loads its integration and draws the frame itself where it must.
-//   * A socket handed over in WAYLAND_SOCKET is Qt's alone (libwayland takes
-//     it on connecting): nothing is asked through it, and Qt frames as above.
-//   The user's own QT_QPA_PLATFORM, -platform and QT_WAYLAND_* settings win.
-//   Qt's source shows the frame in shared memory in 6.8.2 and not in 6.4.2;
-//   the releases between keep the route of 6.4, which frames the windows too.
+// - Wayland: where Qt would not frame the windows in the desktop's look, or
+//   only with its EGL integration (Qt 6.4), the compositor is asked whether it
+//   draws frames, and Qt is told to load no EGL or to go through Xwayland.
+//   See ARCHITECTURE.md, Frames on Wayland.
 // - Characters: Qt runs on a UTF-8 LC_CTYPE and, in a locale of another
 //   character set ("C", or one not installed), switches to a UTF-8 one itself;
 //   Qt 6.8 says so in four lines on standard error. The same switch is made
