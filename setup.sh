@@ -198,7 +198,7 @@ reproducible)
                      "${reproducible_packages[@]}"
     add_architecture arm64
     install_packages "${arm64_packages[@]}"
-    build default
+    build reproducible
     build_windows
     build arm64
     ctest --preset reproducible

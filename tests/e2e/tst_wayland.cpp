@@ -13,7 +13,7 @@
 #include "fortune/Unsei.h"
 #include "runtime/Forms.h"
 #include "runtime/system/InstanceClaim.h"
-#include "tests/TestSupport.h"
+#include "tests/unit/TestSupport.h"
 
 #include <QApplication>
 #include <QPointer>

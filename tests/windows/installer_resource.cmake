@@ -9,14 +9,14 @@
 # cmake -DSETUP=... -DWINDRES=... -DICO=... -DWORK=... -DPRODUCT_NAME=... -DVERSION=1.0.0
 #       -DVERSION_TEXT=... -DPUBLISHER=... -DDESCRIPTION=... -P installer_resource.cmake
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/tests/common.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../packaging/common.cmake)
 require_tool(WINDRES binutils-mingw-w64-x86-64)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 run(output "${WINDRES}" --input-format=coff --output-format=res --input "${SETUP}" --output "${WORK}/setup.res")
 file(READ "${WORK}/setup.res" res HEX)
-include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/tests/resource_reading.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../packaging/resource_reading.cmake)
 
 
 # Each StringFileInfo, up to the VarFileInfo after it.

@@ -12,12 +12,12 @@
 # cmake -DFOLDER=<distributable folder> -DBUILD=<build folder> -DLICENSE=<the project's LICENSE>
 #       -DWINDRES=<windres> -DWORK=<scratch folder> -P notices.cmake
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/tests/common.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../packaging/common.cmake)
 require_tool(WINDRES binutils-mingw-w64-x86-64)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/tests/resource_reading.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../packaging/resource_reading.cmake)
 
 # The version Qt6Core.dll says it is, from its version resource: "6.4.2".
 function(qt_dll_version variable folder)

@@ -9,7 +9,7 @@
 #include "fortune/Unsei.h"
 #include "runtime/Forms.h"
 #include "runtime/Pictures.h"
-#include "tests/TestSupport.h"
+#include "tests/unit/TestSupport.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -8,7 +8,7 @@
 #include "forms/FrmMain.h"
 #include "fortune/FortuneTable.h"
 #include "runtime/Forms.h"
-#include "tests/TestSupport.h"
+#include "tests/unit/TestSupport.h"
 
 #include <QApplication>
 #include <QTest>

@@ -5,7 +5,7 @@
 // where the rank lettering lies, and the icon's 256-colour format.
 #include "runtime/Pictures.h"
 
-#include "tests/TestSupport.h"
+#include "tests/unit/TestSupport.h"
 
 #include <QColor>
 #include <QFile>
@@ -266,7 +266,7 @@ private slots:
     void themeIcons()
     {
         QFETCH(int, px);
-        const QString path = QFINDTESTDATA(QStringLiteral("../assets/icons/morvelle-%1.png").arg(px));
+        const QString path = QFINDTESTDATA(QStringLiteral("../../assets/icons/morvelle-%1.png").arg(px));
         QVERIFY2(!path.isEmpty(), "icon file not found");
         const QImage icon = load(path);
         QCOMPARE(icon.size(), QSize(px, px));

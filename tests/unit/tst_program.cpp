@@ -3,7 +3,7 @@
 
 // The life of a run: windows shown, closed, and when the program ends.
 #include "runtime/Forms.h"
-#include "tests/TestSupport.h"
+#include "tests/unit/TestSupport.h"
 
 #include <QApplication>
 #include <QCloseEvent>

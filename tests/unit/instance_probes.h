@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Morvelle developers
 
-// Running tests/instance_probe.cpp and reading its answer.
+// Running tests/unit/instance_probe.cpp and reading its answer.
 #pragma once
 
 #include <QByteArray>

@@ -5,7 +5,7 @@
 #include "fortune/FortuneTable.h"
 #include "fortune/Roll.h"
 #include "fortune/Unsei.h"
-#include "tests/TestSupport.h"
+#include "tests/unit/TestSupport.h"
 
 #include <QTest>
 

@@ -8,7 +8,7 @@
 #include "fortune/Unsei.h"
 #include "runtime/Forms.h"
 #include "runtime/system/Language.h"
-#include "tests/TestSupport.h"
+#include "tests/unit/TestSupport.h"
 
 #include <QAccessible>
 #include <QApplication>
