@@ -25,7 +25,7 @@ QPixmap picture(const QString &fileName)
         QString path = QStringLiteral(":/assets/") + fileName;
         if (scale > 1)
             path.insert(path.lastIndexOf(u'.'), QStringLiteral("@%1x").arg(scale));
-        drawing.load(path, "jpeg");
+        drawing.load(path);
     }
     if (drawing.isNull() || qFuzzyCompare(drawing.devicePixelRatio(), ratio))
         return drawing;
