@@ -55,8 +55,9 @@ void drawPicture(QPainter &painter, const QPoint &topLeft, const QPixmap &pictur
 QIcon programIcon()
 {
     QIcon icon(QStringLiteral(":/assets/morvelle.ico"));
+    // Given its size, a drawing is decoded only once a window system asks for it.
     for (const int size : {16, 24, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/morvelle-%1.png").arg(size));
+        icon.addFile(QStringLiteral(":/icons/morvelle-%1.png").arg(size), QSize(size, size));
     return icon;
 }
 
