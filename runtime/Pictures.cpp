@@ -55,8 +55,10 @@ void drawPicture(QPainter &painter, const QPoint &topLeft, const QPixmap &pictur
 QIcon programIcon()
 {
     QIcon icon(QStringLiteral(":/assets/morvelle.ico"));
-    // Given its size, a drawing is decoded only once a window system asks for it.
-    for (const int size : {16, 24, 48, 64, 128, 256})
+    // Every size a window system reads: Qt's X11 windows carry none above 128
+    // pixels, and on Windows Qt asks for the system's small and large icon.
+    // Given its size, a drawing is decoded only once asked for.
+    for (const int size : {16, 24, 48, 64, 128})
         icon.addFile(QStringLiteral(":/icons/morvelle-%1.png").arg(size), QSize(size, size));
     return icon;
 }
