@@ -12,6 +12,7 @@
  * counts as on the screen once all its points show the expected colour, read
  * back from the X server, so it is what the user sees. Prints key=value lines:
  *   title_ms        process start -> title picture on the screen
+ *   title_rss_kb    peak resident memory while the title shows, 800 ms after it came
  *   title_stay_ms   title on the screen -> title gone (morvelle)
  *   idle_cpu_pct    CPU of all threads while the clover window waits (morvelle)
  *   click_ms        click on a clover -> result picture on the screen (morvelle)
@@ -72,6 +73,22 @@ static double wait_gone(Window w)
     }
     die("the title did not go");
     return 0;
+}
+
+/* The child's peak resident memory so far, from the kernel's own count. */
+static long peak_rss_kb(void)
+{
+    char path[64], line[256];
+    long kb = -1;
+    snprintf(path, sizeof path, "/proc/%d/status", (int)child);
+    FILE *status = fopen(path, "r");
+    if (!status)
+        die("cannot read the program's status");
+    while (fgets(line, sizeof line, status))
+        if (sscanf(line, "VmHWM: %ld", &kb) == 1)
+            break;
+    fclose(status);
+    return kb;
 }
 
 /* CPU time of all the child's threads, in ms, from the scheduler's own count. */
@@ -177,8 +194,11 @@ int main(int argc, char **argv)
     }
     double shown, gone, clicked, result_shown;
     Window w = ticker ? 0 : wait_shown(&title, &shown);
-    if (!ticker)
+    if (!ticker) {
         printf("title_ms=%.1f\n", shown - start);
+        pause_ms(shown + 800 - now_ms()); /* the title shows for 1000 ms */
+        printf("title_rss_kb=%ld\n", peak_rss_kb());
+    }
 
     if (full_run) {
         gone = wait_gone(w);
@@ -194,7 +214,6 @@ int main(int argc, char **argv)
         printf("click_ms=%.1f\n", result_shown - clicked);
         click(w, 156 * scale, 256 * scale, &clicked); /* 終了 */
     } else if (!ticker) {
-        pause_ms(300);
         kill(child, SIGTERM);
     }
 

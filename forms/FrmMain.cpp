@@ -94,9 +94,16 @@ FrmMain::FrmMain(runtime::RandomSource &random)
     Timer1.setInterval(100);
     Timer1.setTimerType(Qt::PreciseTimer);
     connect(&Timer1, &QTimer::timeout, this, &FrmMain::Timer1_Timer);
-    // The result window, drawn once out of sight while a clover is chosen, so
-    // that the click waits for no font or picture.
-    runtime::afterFirstFrame(this, [] { FrmKekka().grab(); });
+    // The result window, drawn once out of sight while a clover is chosen, and
+    // each message in it, so that the click waits for no font, picture or glyph.
+    runtime::afterFirstFrame(this, [] {
+        FrmKekka kekka;
+        kekka.grab();
+        for (std::int32_t rank = 1; const auto fortune = fortune::lookUp(rank); ++rank) {
+            kekka.LblMessage->setText(fortune->message.toString());
+            kekka.LblMessage->grab();
+        }
+    });
     Form_Load();
 }
 

@@ -120,10 +120,11 @@ void load(QWidget *window)
 
     lifetimeOf(window)->design = window->geometry();
     placeOnScreen(window, window->geometry());
-    afterFirstFrame(window, [] {
-        // Read once, after the first window's frame: reading and handing over
-        // its drawings takes milliseconds the title should not wait for.
-        if (QApplication::windowIcon().isNull())
+    afterFirstFrame(window, [window] {
+        // Read once, after the first frame of the first window a task bar
+        // shows (a splash screen has no place there): reading and handing over
+        // its drawings takes milliseconds, and memory, the title should not pay.
+        if (window->windowType() != Qt::SplashScreen && QApplication::windowIcon().isNull())
             QApplication::setWindowIcon(programIcon());
     });
 }

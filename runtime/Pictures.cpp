@@ -25,7 +25,7 @@ QPixmap picture(const QString &fileName)
         QString path = QStringLiteral(":/assets/") + fileName;
         if (scale > 1)
             path.insert(path.lastIndexOf(u'.'), QStringLiteral("@%1x").arg(scale));
-        drawing.load(path, "jpeg");
+        drawing.load(path);
     }
     if (drawing.isNull() || qFuzzyCompare(drawing.devicePixelRatio(), ratio))
         return drawing;
@@ -55,8 +55,11 @@ void drawPicture(QPainter &painter, const QPoint &topLeft, const QPixmap &pictur
 QIcon programIcon()
 {
     QIcon icon(QStringLiteral(":/assets/morvelle.ico"));
-    for (const int size : {16, 24, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/morvelle-%1.png").arg(size));
+    // Every size a window system reads: Qt's X11 windows carry none above 128
+    // pixels, and on Windows Qt asks for the system's small and large icon.
+    // Given its size, a drawing is decoded only once asked for.
+    for (const int size : {16, 24, 48, 64, 128})
+        icon.addFile(QStringLiteral(":/icons/morvelle-%1.png").arg(size), QSize(size, size));
     return icon;
 }
 

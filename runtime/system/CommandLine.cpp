@@ -45,6 +45,8 @@ CommandLine readCommandLine(int argc, char **argv)
     line.programName = argc > 0 ? QFileInfo(arguments.first()).fileName() : QString();
     if (line.programName.isEmpty())
         line.programName = QCoreApplication::applicationName().toLower();
+    if (arguments.size() <= 1)
+        return line; // nothing to read: no parser, and no application for its words
 
     // Qt's parser says its words through the application's translations: an
     // application of its own, gone before QApplication opens the display, and

@@ -11,16 +11,17 @@
 #include <QLibraryInfo>
 #include <QPluginLoader>
 
-#include "xdg-decoration-unstable-v1-client-protocol.h"
-#include "xdg-shell-client-protocol.h"
-#include <wayland-client.h>
-
+#include <algorithm>
+#include <array>
 #include <clocale>
 #include <cstring>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <variant>
 
 // - Wayland: where Qt would not frame the windows in the desktop's look, or
 //   only with its EGL integration (Qt 6.4), the compositor is asked whether it
@@ -41,98 +42,196 @@ namespace {
 
 constexpr char bufferIntegration[] = "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION";
 
-// Reads the compositor's events until done() or the deadline; whether done.
-bool dispatchUntil(wl_display *display, const QDeadlineTimer &deadline, const std::function<bool()> &done)
+// One connection to a Wayland compositor, spoken in the wire format itself:
+// libwayland-client would be loaded and bound at every start, on X11 too, for
+// the few requests of one question. A message is the object's id, its size
+// (header included) << 16 | its opcode, then 32-bit arguments; a string is its
+// length with the NUL, then its bytes, padded to four.
+class WaylandConnection
 {
-    while (!done()) {
-        pollfd socket{wl_display_get_fd(display), POLLIN, 0};
-        if (wl_display_flush(display) < 0 || ::poll(&socket, 1, int(deadline.remainingTime())) <= 0
-            || wl_display_dispatch(display) < 0)
-            return false;
-    }
-    return true;
-}
-
-template<typename T>
-void bindIf(wl_registry *registry, uint32_t name, const char *offered, const wl_interface &interface, T *&proxy)
-{
-    if (!proxy && std::strcmp(offered, interface.name) == 0)
-        proxy = static_cast<T *>(wl_registry_bind(registry, name, &interface, 1));
-}
-
-// One connection to the compositor, and what the probe made on it.
-struct Probe
-{
-    wl_display *display;
-    wl_registry *registry = nullptr;
-    wl_callback *sync = nullptr;
-    wl_compositor *compositor = nullptr;
-    xdg_wm_base *shell = nullptr;
-    zxdg_decoration_manager_v1 *decorations = nullptr;
-    wl_surface *surface = nullptr;
-    xdg_surface *shellSurface = nullptr;
-    xdg_toplevel *toplevel = nullptr;
-    zxdg_toplevel_decoration_v1 *decoration = nullptr;
-    bool listed = false;
-    uint32_t mode = 0; // the compositor's answer
-    ~Probe()
+public:
+    explicit WaylandConnection(const QByteArray &path) : m_socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
     {
-        for (void *proxy : std::initializer_list<void *>{decoration, toplevel, shellSurface, surface, decorations,
-                                                         shell, compositor, sync, registry}) {
-            if (proxy)
-                wl_proxy_destroy(static_cast<wl_proxy *>(proxy));
-        }
-        wl_display_disconnect(display);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (m_socket < 0 || path.size() >= qsizetype(sizeof address.sun_path))
+            return;
+        std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+        m_connected = ::connect(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
     }
+    ~WaylandConnection()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket); // the compositor ends what was made on it
+    }
+    WaylandConnection(const WaylandConnection &) = delete;
+    WaylandConnection &operator=(const WaylandConnection &) = delete;
+
+    bool connected() const { return m_connected; }
+
+    // A request: its object, its opcode and its arguments, numbers or strings.
+    void send(uint32_t object, uint16_t opcode, std::initializer_list<std::variant<uint32_t, const char *>> arguments)
+    {
+        QByteArray message;
+        const auto word = [&message](uint32_t value) { message.append(reinterpret_cast<const char *>(&value), 4); };
+        word(object);
+        word(opcode);
+        for (const auto &argument : arguments) {
+            if (const auto *text = std::get_if<const char *>(&argument)) {
+                const auto length = uint32_t(std::strlen(*text) + 1);
+                word(length);
+                message.append(*text, length).append(qsizetype(-length & 3u), '\0');
+            } else {
+                word(std::get<uint32_t>(argument));
+            }
+        }
+        const uint32_t sizeAndOpcode = uint32_t(message.size()) << 16 | opcode;
+        std::memcpy(message.data() + 4, &sizeAndOpcode, 4);
+        m_written = m_written && ::send(m_socket, message.constData(), std::size_t(message.size()), MSG_NOSIGNAL)
+            == message.size();
+    }
+
+    struct Event
+    {
+        uint32_t object;
+        uint16_t opcode;
+        QByteArrayView arguments;
+        uint32_t number(qsizetype at) const
+        {
+            uint32_t value = 0;
+            if (at + 4 <= arguments.size())
+                std::memcpy(&value, arguments.data() + at, 4);
+            return value;
+        }
+        // The string at that offset, and the offset after it.
+        std::pair<QByteArrayView, qsizetype> text(qsizetype at) const
+        {
+            const qsizetype length = number(at), next = at + 4 + ((length + 3) & ~qsizetype(3));
+            if (length == 0 || next > arguments.size())
+                return {QByteArrayView(), arguments.size()};
+            return {arguments.sliced(at + 4, length - 1), next};
+        }
+    };
+
+    // Reads events until handled() says done; false once the connection is gone
+    // (as after a protocol error), at a malformed message or at the deadline.
+    bool readUntil(const QDeadlineTimer &deadline, const std::function<bool(const Event &)> &handled)
+    {
+        for (;;) {
+            while (m_read.size() >= 8) {
+                uint32_t header[2];
+                std::memcpy(header, m_read.constData(), 8);
+                const qsizetype size = header[1] >> 16;
+                if (size < 8 || size % 4 != 0)
+                    return false;
+                if (m_read.size() < size)
+                    break;
+                const Event event{header[0], uint16_t(header[1] & 0xffff), QByteArrayView(m_read).sliced(8, size - 8)};
+                const bool done = handled(event);
+                m_read.remove(0, size);
+                if (done)
+                    return true;
+            }
+            pollfd socket{m_socket, POLLIN, 0};
+            if (!m_written || ::poll(&socket, 1, int(deadline.remainingTime())) <= 0 || !receive())
+                return false;
+        }
+    }
+
+private:
+    bool receive()
+    {
+        char bytes[4096];
+        alignas(cmsghdr) char control[CMSG_SPACE(28 * sizeof(int))];
+        iovec part{bytes, sizeof bytes};
+        msghdr message{};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t received = ::recvmsg(m_socket, &message, MSG_CMSG_CLOEXEC);
+        // No event asked for carries a file, but one sent is closed, not kept.
+        for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+            if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_RIGHTS) {
+                for (std::size_t i = 0; i < (header->cmsg_len - CMSG_LEN(0)) / sizeof(int); ++i) {
+                    int file;
+                    std::memcpy(&file, CMSG_DATA(header) + i * sizeof(int), sizeof file);
+                    ::close(file);
+                }
+            }
+        }
+        if (received <= 0)
+            return false;
+        m_read.append(bytes, received);
+        return true;
+    }
+
+    int m_socket;
+    bool m_connected = false;
+    bool m_written = true;
+    QByteArray m_read;
 };
 
-const wl_registry_listener registryListener = {
-    [](void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t) {
-        auto &probe = *static_cast<Probe *>(data);
-        bindIf(registry, name, interface, wl_compositor_interface, probe.compositor);
-        bindIf(registry, name, interface, xdg_wm_base_interface, probe.shell);
-        bindIf(registry, name, interface, zxdg_decoration_manager_v1_interface, probe.decorations);
-    },
-    [](void *, wl_registry *, uint32_t) {},
+// The ids this client gives its objects, in the order it makes them.
+enum : uint32_t {
+    DisplayId = 1, RegistryId, ListedId, CompositorId, ShellId, DecorationsId, SurfaceId, ShellSurfaceId, ToplevelId,
+    DecorationId
 };
-const wl_callback_listener syncListener = {
-    [](void *data, wl_callback *, uint32_t) { static_cast<Probe *>(data)->listed = true; },
-};
-const zxdg_toplevel_decoration_v1_listener decorationListener = {
-    [](void *data, zxdg_toplevel_decoration_v1 *, uint32_t mode) { static_cast<Probe *>(data)->mode = mode; },
-};
+constexpr uint32_t serverSide = 2; // zxdg_toplevel_decoration_v1's mode
 
 } // namespace
 
 // The toplevel asked about is never shown, as it gets no buffer.
 Compositor askWaylandCompositor()
 {
-    // Without a runtime folder, libwayland would say so on standard error.
-    const bool findable = qgetenv("WAYLAND_DISPLAY").startsWith('/') || qgetenv("XDG_RUNTIME_DIR").startsWith('/');
-    wl_display *display = findable ? wl_display_connect(nullptr) : nullptr;
-    if (!display)
+    const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+    QByteArray path = qgetenv("WAYLAND_DISPLAY");
+    if (path.isEmpty())
+        path = "wayland-0";
+    if (!path.startsWith('/')) {
+        if (!runtimeDir.startsWith('/'))
+            return Compositor::Unreachable;
+        path = runtimeDir + '/' + path;
+    }
+    WaylandConnection wayland(path);
+    if (!wayland.connected())
         return Compositor::Unreachable;
-    Probe probe{display};
     const QDeadlineTimer deadline(1000); // for the whole exchange
-    probe.registry = wl_display_get_registry(display);
-    wl_registry_add_listener(probe.registry, &registryListener, &probe);
-    probe.sync = wl_display_sync(display);
-    wl_callback_add_listener(probe.sync, &syncListener, &probe);
-    if (!dispatchUntil(display, deadline, [&] { return probe.listed; }))
+    wayland.send(DisplayId, 1, {RegistryId}); // wl_display.get_registry
+    wayland.send(DisplayId, 0, {ListedId});   // wl_display.sync: done once every global is told
+    const std::array<const char *, 3> wanted{"wl_compositor", "xdg_wm_base", "zxdg_decoration_manager_v1"};
+    std::array<uint32_t, 3> names{}; // each global's name, 0 while not offered
+    const bool listed = wayland.readUntil(deadline, [&](const WaylandConnection::Event &event) {
+        if (event.object == RegistryId && event.opcode == 0) { // wl_registry.global
+            const auto interface = event.text(4).first;
+            for (std::size_t i = 0; i < wanted.size(); ++i) {
+                if (!names[i] && interface == wanted[i])
+                    names[i] = event.number(0);
+            }
+        }
+        return event.object == ListedId; // wl_callback.done
+    });
+    if (!listed)
         return Compositor::Unreachable;
-    if (!probe.compositor || !probe.shell || !probe.decorations)
+    if (std::find(names.begin(), names.end(), 0u) != names.end())
         return Compositor::LeavesFrames;
-    probe.surface = wl_compositor_create_surface(probe.compositor);
-    probe.shellSurface = xdg_wm_base_get_xdg_surface(probe.shell, probe.surface);
-    probe.toplevel = xdg_surface_get_toplevel(probe.shellSurface);
-    probe.decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(probe.decorations, probe.toplevel);
-    zxdg_toplevel_decoration_v1_add_listener(probe.decoration, &decorationListener, &probe);
-    zxdg_toplevel_decoration_v1_set_mode(probe.decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
-    wl_surface_commit(probe.surface);
-    if (!dispatchUntil(display, deadline, [&] { return probe.mode != 0; }))
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        wayland.send(RegistryId, 0, {names[i], wanted[i], 1u, uint32_t(CompositorId + i)}); // wl_registry.bind, version 1
+    wayland.send(CompositorId, 0, {SurfaceId});                // wl_compositor.create_surface
+    wayland.send(ShellId, 2, {ShellSurfaceId, SurfaceId});        // xdg_wm_base.get_xdg_surface
+    wayland.send(ShellSurfaceId, 1, {ToplevelId});              // xdg_surface.get_toplevel
+    wayland.send(DecorationsId, 1, {DecorationId, ToplevelId});   // zxdg_decoration_manager_v1.get_toplevel_decoration
+    wayland.send(DecorationId, 1, {serverSide});              // zxdg_toplevel_decoration_v1.set_mode
+    wayland.send(SurfaceId, 6, {});                           // wl_surface.commit
+    uint32_t mode = 0;
+    const bool answered = wayland.readUntil(deadline, [&](const WaylandConnection::Event &event) {
+        if (event.object == DecorationId && event.opcode == 0) // zxdg_toplevel_decoration_v1.configure
+            mode = event.number(0);
+        return mode != 0;
+    });
+    if (!answered)
         return Compositor::Unreachable;
-    return probe.mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE ? Compositor::DrawsFrames
-                                                                      : Compositor::LeavesFrames;
+    return mode == serverSide ? Compositor::DrawsFrames : Compositor::LeavesFrames;
 }
 
 namespace {

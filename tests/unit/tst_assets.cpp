@@ -275,17 +275,18 @@ private slots:
         QCOMPARE(qAlpha(icon.pixel(px / 2, px / 2)), 255);
     }
 
-    // The window icon carries a drawing for every size the desktop may ask for, each
-    // at its own size, so none is scaled up from a smaller one.
+    // The window icon carries a drawing for every size a window system reads, each
+    // at its own size, so none is scaled up from a smaller one; and none that no
+    // window system reads (Qt's X11 windows carry none above 128 pixels).
     void windowIconOffersEverySize()
     {
         const QIcon icon = runtime::programIcon();
         const QList<QSize> sizes = icon.availableSizes();
-        for (const int px : {16, 24, 32, 48, 64, 128, 256}) {
+        for (const int px : {16, 24, 32, 48, 64, 128}) {
             QVERIFY2(sizes.contains(QSize(px, px)), qPrintable(QStringLiteral("no %1 px drawing").arg(px)));
             QCOMPARE(icon.pixmap(QSize(px, px), 1.0).size(), QSize(px, px));
         }
-        QCOMPARE(sizes.size(), 7);
+        QCOMPARE(sizes.size(), 6);
     }
 
     void smallIconsStayApart_data()

@@ -522,29 +522,42 @@ private slots:
         verifyColor(pixelAt(form, QPoint(401, 5)), back.rgb(), 0);
     }
 
-    // The title's first frame is drawn before anything else is done: the icon
-    // (seven drawings to read and hand over) comes on the next turn after it.
+    // The title's first frame is drawn before anything else is done, and the
+    // title, a splash screen with no task-bar entry, never reads the icon
+    // (seven drawings to read and hand over); the clover window gets it on
+    // the next turn after its first frame.
     void theFirstFrameComesBeforeTheIcon()
     {
-        struct FirstPaint : QObject
+        struct FirstPaints : QObject
         {
-            bool painted = false, iconAtFirstPaint = false;
+            QSet<QString> painted;
+            bool iconAtAFirstPaint = false, iconWhileTheTitleShowed = false;
             bool eventFilter(QObject *watched, QEvent *event) override
             {
-                if (event->type() == QEvent::Paint && !painted && qobject_cast<FrmTitle *>(watched)) {
-                    painted = true;
-                    iconAtFirstPaint = !static_cast<QWidget *>(watched)->windowIcon().isNull();
+                auto *window = qobject_cast<QWidget *>(watched);
+                const bool form = qobject_cast<FrmTitle *>(watched) || qobject_cast<FrmMain *>(watched);
+                if (form && event->type() == QEvent::Paint && !painted.contains(window->objectName())) {
+                    painted.insert(window->objectName());
+                    iconAtAFirstPaint = iconAtAFirstPaint || !window->windowIcon().isNull();
+                } else if (qobject_cast<FrmTitle *>(watched) && event->type() == QEvent::Hide) {
+                    iconWhileTheTitleShowed = !qApp->windowIcon().isNull();
                 }
                 return false;
             }
         } watch;
         qApp->setWindowIcon(QIcon()); // no icon but the one the program gives
         qApp->installEventFilter(&watch); // from before the window exists
-        FrmTitle &title = m_program->show<FrmTitle>();
-        QTRY_VERIFY_WITH_TIMEOUT(watch.painted, 10000);
+        m_program->show<FrmTitle>();
+        QTRY_VERIFY_WITH_TIMEOUT(watch.painted.contains(QStringLiteral("FrmMain")), 10000);
+        QVERIFY2(!watch.iconAtAFirstPaint, "the icon was read before a first frame");
+        QVERIFY2(!watch.iconWhileTheTitleShowed, "the title read the icon");
+        QWidget *clovers = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (qobject_cast<FrmMain *>(window))
+                clovers = window;
+        QVERIFY(clovers);
+        QTRY_VERIFY_WITH_TIMEOUT(!clovers->windowIcon().isNull(), 10000);
         qApp->removeEventFilter(&watch);
-        QVERIFY2(!watch.iconAtFirstPaint, "the icon was read before the first frame");
-        QTRY_VERIFY_WITH_TIMEOUT(!title.windowIcon().isNull(), 10000);
     }
 
     // A picture is decoded once, and every window that shows it shares its pixels.

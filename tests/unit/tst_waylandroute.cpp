@@ -24,18 +24,21 @@
 
 using runtime::Compositor;
 
-// Made by wayland-scanner into morvelle_core.
+// Made by wayland-scanner (tests/CMakeLists.txt).
 extern "C" const wl_interface xdg_wm_base_interface, zxdg_decoration_manager_v1_interface;
 
 namespace {
 
 // A compositor that takes every request and does nothing with it, but that
 // offers xdg-decoration or not, and answers the toplevel decoration's
-// set_mode with its own mode, or never.
+// set_mode with its own mode, or never, or with a protocol error; a chatty
+// one offers more globals and sends events of other objects first.
 struct FakeCompositor
 {
     bool offersDecoration = true;
     uint32_t mode = 2; // server_side; 1 client_side, 0 no answer
+    bool chatty = false;
+    bool refuses = false;
     wl_display *display = wl_display_create();
     std::atomic<bool> running = true;
     std::thread loop;
@@ -63,8 +66,14 @@ struct FakeCompositor
             ++argument;
         }
         const std::string_view request = message->name;
-        if (request == "set_mode" && fake->mode != 0)
+        if (request == "set_mode" && fake->refuses)
+            wl_resource_post_error(resource, 0, "refused");
+        else if (request == "set_mode" && fake->mode != 0)
             wl_resource_post_event(resource, 0, fake->mode); // zxdg_toplevel_decoration_v1.configure
+        else if (request == "get_xdg_surface" && fake->chatty)
+            wl_resource_post_event(resource, 0, 41u); // xdg_wm_base.ping
+        else if (request == "get_toplevel" && fake->chatty)
+            wl_resource_post_event(resource, 0, 42u); // xdg_surface.configure
         else if (request == "destroy")
             wl_resource_destroy(resource);
         return 0;
@@ -83,6 +92,10 @@ struct FakeCompositor
     // Listens in $XDG_RUNTIME_DIR; returns the socket's name.
     QByteArray start()
     {
+        if (chatty) {
+            wl_global_create(display, &wl_output_interface, 1, this, bind<&wl_output_interface>);
+            wl_global_create(display, &wl_seat_interface, 1, this, bind<&wl_seat_interface>);
+        }
         wl_global_create(display, &wl_compositor_interface, 1, this, bind<&wl_compositor_interface>);
         wl_global_create(display, &xdg_wm_base_interface, 1, this, bind<&xdg_wm_base_interface>);
         if (offersDecoration) {
@@ -336,17 +349,31 @@ private slots:
     {
         QTest::addColumn<bool>("offersDecoration");
         QTest::addColumn<uint>("mode"); // the answer to set_mode(server_side): 2 server_side, 1 client_side, 0 none
+        QTest::addColumn<bool>("chatty");
+        QTest::addColumn<bool>("refuses");
+        QTest::addColumn<bool>("byPath"); // WAYLAND_DISPLAY is the socket's whole path
         QTest::addColumn<Compositor>("answer");
 
-        QTest::newRow("answers server_side") << true << 2u << Compositor::DrawsFrames;
-        QTest::newRow("offers xdg-decoration, answers client_side") << true << 1u << Compositor::LeavesFrames;
-        QTest::newRow("no xdg-decoration") << false << 0u << Compositor::LeavesFrames;
-        QTest::newRow("offers xdg-decoration, never answers") << true << 0u << Compositor::Unreachable;
+        QTest::newRow("answers server_side") << true << 2u << false << false << false << Compositor::DrawsFrames;
+        QTest::newRow("offers xdg-decoration, answers client_side")
+            << true << 1u << false << false << false << Compositor::LeavesFrames;
+        QTest::newRow("no xdg-decoration") << false << 0u << false << false << false << Compositor::LeavesFrames;
+        QTest::newRow("offers xdg-decoration, never answers")
+            << true << 0u << false << false << false << Compositor::Unreachable;
+        QTest::newRow("more globals and other events first, server_side")
+            << true << 2u << true << false << false << Compositor::DrawsFrames;
+        QTest::newRow("more globals and other events first, client_side")
+            << true << 1u << true << false << false << Compositor::LeavesFrames;
+        QTest::newRow("a protocol error for the question") << true << 2u << false << true << false << Compositor::Unreachable;
+        QTest::newRow("the socket named by its path") << true << 2u << false << false << true << Compositor::DrawsFrames;
     }
     void askingTheCompositor()
     {
         QFETCH(bool, offersDecoration);
         QFETCH(uint, mode);
+        QFETCH(bool, chatty);
+        QFETCH(bool, refuses);
+        QFETCH(bool, byPath);
         QFETCH(Compositor, answer);
 
         QTemporaryDir runtimeDir;
@@ -355,8 +382,25 @@ private slots:
         FakeCompositor fake;
         fake.offersDecoration = offersDecoration;
         fake.mode = mode;
-        qputenv("WAYLAND_DISPLAY", fake.start());
+        fake.chatty = chatty;
+        fake.refuses = refuses;
+        const QByteArray socket = fake.start();
+        qputenv("WAYLAND_DISPLAY", byPath ? QFile::encodeName(runtimeDir.path()) + '/' + socket : socket);
+        if (byPath)
+            qputenv("XDG_RUNTIME_DIR", "/nonexistent");
         QCOMPARE(runtime::askWaylandCompositor(), answer);
+    }
+
+    // No compositor where the session names one, or no runtime folder to find it in.
+    void nobodyListening()
+    {
+        QTemporaryDir runtimeDir;
+        QVERIFY(runtimeDir.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
+        qputenv("WAYLAND_DISPLAY", "wayland-none");
+        QCOMPARE(runtime::askWaylandCompositor(), Compositor::Unreachable);
+        qunsetenv("XDG_RUNTIME_DIR");
+        QCOMPARE(runtime::askWaylandCompositor(), Compositor::Unreachable);
     }
 
     // What the program sets in a Wayland session with Xwayland, on the Qt it
