@@ -13,10 +13,10 @@ set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 
 # To build and run; the program's own font is cut from fonts-ipafont-gothic with
-# fonttools; its translations are compiled with Qt Linguist's tools; it asks a
-# Wayland compositor about frames through libwayland-client, with the client
-# code wayland-scanner makes from wayland-protocols; its manual page is
-# written by help2man.
+# fonttools; its translations are compiled with Qt Linguist's tools; its manual
+# page is written by help2man; the build's tests speak Wayland through
+# libwayland (a fake compositor, a client that types and clicks), with the
+# code wayland-scanner makes from wayland-protocols.
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland libwayland-dev libwayland-bin
                 wayland-protocols fonts-ipafont-gothic fonttools qt6-tools-dev qt6-l10n-tools help2man)
 # To test: a virtual X server with a window manager driven from outside, a

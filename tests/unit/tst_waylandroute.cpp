@@ -24,7 +24,7 @@
 
 using runtime::Compositor;
 
-// Made by wayland-scanner (tests/CMakeLists.txt).
+// Made by wayland-scanner (CMakeLists.txt here).
 extern "C" const wl_interface xdg_wm_base_interface, zxdg_decoration_manager_v1_interface;
 
 namespace {
