@@ -120,13 +120,11 @@ void load(QWidget *window)
 
     lifetimeOf(window)->design = window->geometry();
     placeOnScreen(window, window->geometry());
-    afterFirstFrame(window, [window] {
-        // Read once, after the first frame of the first window a task bar
-        // shows (a splash screen has no place there): reading and handing over
-        // its drawings takes milliseconds, and memory, the title should not pay.
-        if (window->windowType() != Qt::SplashScreen && QApplication::windowIcon().isNull())
-            QApplication::setWindowIcon(programIcon());
-    });
+    // Read once, for the first window a task bar shows, before it shows (a
+    // window shown without it is redrawn inactive by Qt's own frame on
+    // weston); the splash title has no place there and does not pay for it.
+    if (window->windowType() != Qt::SplashScreen && QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(programIcon());
 }
 
 void afterFirstFrame(QWidget *window, std::function<void()> action)

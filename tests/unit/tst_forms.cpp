@@ -524,40 +524,32 @@ private slots:
 
     // The title's first frame is drawn before anything else is done, and the
     // title, a splash screen with no task-bar entry, never reads the icon
-    // (seven drawings to read and hand over); the clover window gets it on
-    // the next turn after its first frame.
-    void theFirstFrameComesBeforeTheIcon()
+    // (six drawings to read and hand over); the clover window shows with it.
+    void theTitleLeavesTheIconToTheCloverWindow()
     {
         struct FirstPaints : QObject
         {
-            QSet<QString> painted;
-            bool iconAtAFirstPaint = false, iconWhileTheTitleShowed = false;
+            QHash<QString, bool> iconAtFirstPaint; // by window
+            bool iconWhileTheTitleShowed = false;
             bool eventFilter(QObject *watched, QEvent *event) override
             {
                 auto *window = qobject_cast<QWidget *>(watched);
                 const bool form = qobject_cast<FrmTitle *>(watched) || qobject_cast<FrmMain *>(watched);
-                if (form && event->type() == QEvent::Paint && !painted.contains(window->objectName())) {
-                    painted.insert(window->objectName());
-                    iconAtAFirstPaint = iconAtAFirstPaint || !window->windowIcon().isNull();
-                } else if (qobject_cast<FrmTitle *>(watched) && event->type() == QEvent::Hide) {
+                if (form && event->type() == QEvent::Paint && !iconAtFirstPaint.contains(window->objectName()))
+                    iconAtFirstPaint.insert(window->objectName(), !window->windowIcon().isNull());
+                else if (qobject_cast<FrmTitle *>(watched) && event->type() == QEvent::Hide)
                     iconWhileTheTitleShowed = !qApp->windowIcon().isNull();
-                }
                 return false;
             }
         } watch;
         qApp->setWindowIcon(QIcon()); // no icon but the one the program gives
         qApp->installEventFilter(&watch); // from before the window exists
         m_program->show<FrmTitle>();
-        QTRY_VERIFY_WITH_TIMEOUT(watch.painted.contains(QStringLiteral("FrmMain")), 10000);
-        QVERIFY2(!watch.iconAtAFirstPaint, "the icon was read before a first frame");
-        QVERIFY2(!watch.iconWhileTheTitleShowed, "the title read the icon");
-        QWidget *clovers = nullptr;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (qobject_cast<FrmMain *>(window))
-                clovers = window;
-        QVERIFY(clovers);
-        QTRY_VERIFY_WITH_TIMEOUT(!clovers->windowIcon().isNull(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.iconAtFirstPaint.contains(QStringLiteral("FrmMain")), 10000);
         qApp->removeEventFilter(&watch);
+        QVERIFY2(!watch.iconAtFirstPaint.value(QStringLiteral("FrmTitle"), true), "the title read the icon");
+        QVERIFY2(!watch.iconWhileTheTitleShowed, "the icon was read while the title showed");
+        QVERIFY2(watch.iconAtFirstPaint.value(QStringLiteral("FrmMain")), "the clover window showed without its icon");
     }
 
     // A picture is decoded once, and every window that shows it shares its pixels.
