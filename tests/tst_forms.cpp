@@ -453,18 +453,29 @@ private slots:
         QVERIFY(main.isVisible());
     }
 
-    // Keys reach a control through its window. A press handed to the control
-    // alone, which no window took, is no new press, whatever came before it.
-    void aPressNoWindowTookWorksNothing()
+    // A key held from before the clover window showed: the window gets only its
+    // repeats, unmarked as X11 may send them, and Shift pressed and let go
+    // between. None works a clover; let go and pressed anew, it does.
+    void aKeyHeldFromBeforeTheWindowWaitsForANewPress()
     {
         FrmMain &main = m_program->show<FrmMain>();
-        QTest::keyClick(main.windowHandle(), Qt::Key_Shift);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        press.setTimestamp(5000);
-        QCoreApplication::sendEvent(main.focusWidget(), &press);
-        betweenHandlers();
+        const auto send = [&](QEvent::Type type, int key, quint64 time) {
+            QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+            event.setTimestamp(time);
+            QCoreApplication::sendEvent(main.windowHandle(), &event);
+            betweenHandlers();
+        };
+        send(QEvent::KeyRelease, Qt::Key_Return, 5000);
+        send(QEvent::KeyPress, Qt::Key_Return, 5000);
+        send(QEvent::KeyPress, Qt::Key_Shift, 5010);
+        send(QEvent::KeyRelease, Qt::Key_Shift, 5020);
+        send(QEvent::KeyRelease, Qt::Key_Return, 5040);
+        send(QEvent::KeyPress, Qt::Key_Return, 5040);
         QCOMPARE(loadedCount<FrmKekka>(*m_program), 0);
         QVERIFY(main.isVisible());
+        send(QEvent::KeyRelease, Qt::Key_Return, 5300);
+        send(QEvent::KeyPress, Qt::Key_Return, 5600);
+        QCOMPARE(loadedCount<FrmKekka>(*m_program), 1);
     }
 
     void endButtonEndsTheProgram()

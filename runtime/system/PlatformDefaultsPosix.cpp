@@ -82,7 +82,10 @@ void bindIf(wl_registry *registry, uint32_t name, const char *offered, const wl_
 // One connection to the compositor, and what the probe made on it.
 struct Probe
 {
-    wl_display *display;
+    explicit Probe(wl_display *display) : display(display) {}
+    Probe(const Probe &) = delete; // one disconnect per connection
+    Probe &operator=(const Probe &) = delete;
+    wl_display *const display;
     wl_registry *registry = nullptr;
     wl_callback *sync = nullptr;
     wl_compositor *compositor = nullptr;
