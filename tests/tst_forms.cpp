@@ -394,6 +394,8 @@ private slots:
         // focus: the next press is new all the same, and one is enough.
         QTest::newRow("Return, release unseen") << int(Qt::Key_Return) << "P1000" << "P1500 R1600";
         QTest::newRow("Return, released at once") << int(Qt::Key_Return) << "P1000 R1010" << "P1300 R1400";
+        // A window system that gives no times: a press after a release is new.
+        QTest::newRow("Return, no times") << int(Qt::Key_Return) << "P0 R0" << "P0 R0";
     }
     void aHeldKeyNeverWorksTheNextWindow()
     {
@@ -459,23 +461,33 @@ private slots:
     void aKeyHeldFromBeforeTheWindowWaitsForANewPress()
     {
         FrmMain &main = m_program->show<FrmMain>();
-        const auto send = [&](QEvent::Type type, int key, quint64 time) {
-            QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : QString());
-            event.setTimestamp(time);
-            QCoreApplication::sendEvent(main.windowHandle(), &event);
-            betweenHandlers();
+        struct Step
+        {
+            QEvent::Type type;
+            Qt::Key key;
+            quint64 time;
         };
-        send(QEvent::KeyRelease, Qt::Key_Return, 5000);
-        send(QEvent::KeyPress, Qt::Key_Return, 5000);
-        send(QEvent::KeyPress, Qt::Key_Shift, 5010);
-        send(QEvent::KeyRelease, Qt::Key_Shift, 5020);
-        send(QEvent::KeyRelease, Qt::Key_Return, 5040);
-        send(QEvent::KeyPress, Qt::Key_Return, 5040);
-        QCOMPARE(loadedCount<FrmKekka>(*m_program), 0);
-        QVERIFY(main.isVisible());
-        send(QEvent::KeyRelease, Qt::Key_Return, 5300);
-        send(QEvent::KeyPress, Qt::Key_Return, 5600);
-        QCOMPARE(loadedCount<FrmKekka>(*m_program), 1);
+        const auto play = [&](std::initializer_list<Step> steps) {
+            for (const Step &step : steps) {
+                QKeyEvent event(step.type, step.key, Qt::NoModifier,
+                                step.key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+                event.setTimestamp(step.time);
+                QCoreApplication::sendEvent(main.windowHandle(), &event);
+                betweenHandlers();
+                if (loadedCount<FrmKekka>(*m_program) != 0)
+                    return step.time;
+            }
+            return quint64(0);
+        };
+        const quint64 worked = play({{QEvent::KeyRelease, Qt::Key_Return, 5000},
+                                     {QEvent::KeyPress, Qt::Key_Return, 5000},
+                                     {QEvent::KeyPress, Qt::Key_Shift, 5010},
+                                     {QEvent::KeyRelease, Qt::Key_Shift, 5020},
+                                     {QEvent::KeyRelease, Qt::Key_Return, 5040},
+                                     {QEvent::KeyPress, Qt::Key_Return, 5040}});
+        QVERIFY2(worked == 0, qPrintable(QStringLiteral("the key event at %1 ms worked a clover").arg(worked)));
+        QCOMPARE(play({{QEvent::KeyRelease, Qt::Key_Return, 5300}, {QEvent::KeyPress, Qt::Key_Return, 5600}}),
+                 quint64(5600));
     }
 
     void endButtonEndsTheProgram()

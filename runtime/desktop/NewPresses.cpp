@@ -45,8 +45,7 @@ bool NewPresses::eventFilter(QObject *watched, QEvent *event)
     if (!worksControls(key.key()))
         return false;
     if (event->type() == QEvent::KeyRelease) {
-        if (!key.isAutoRepeat())
-            m_releases.insert(key.key(), key.timestamp());
+        m_releases.insert(key.key(), key.timestamp());
         return false;
     }
     // On X11 a repeat may come unmarked, as a release and a press with the

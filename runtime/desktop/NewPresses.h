@@ -26,7 +26,7 @@ protected:
 private:
     explicit NewPresses(QObject *application);
 
-    // A key's last release by hand, in ms of the window system's clock, until its next press.
+    // A key's last release, in ms of the window system's clock, until its next press.
     QHash<int, quint64> m_releases;
 };
 
