@@ -35,48 +35,28 @@ void NewPresses::watch()
         new NewPresses(application);
 }
 
+// A key event reaches its window first, which hands it on to a control: a
+// press kept from the window reaches none.
 bool NewPresses::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+    if (!watched->isWindowType() || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
         return false;
     const auto &key = *static_cast<QKeyEvent *>(event);
-    // Each key event reaches its window first and is then handed on to a
-    // control (and maybe its parents): taken once, at the window. A press
-    // handed to a control that no window took is no new press.
-    if (watched->isWindowType())
-        taken(key);
-    else if (event->type() == QEvent::KeyPress && worksControls(key.key()))
-        return !isNew(key);
-    return false;
-}
-
-void NewPresses::taken(const QKeyEvent &event)
-{
-    Key &key = m_keys[event.key()];
-    if (event.type() == QEvent::KeyRelease) {
-        if (!event.isAutoRepeat()) {
-            key.released = true;
-            key.releaseTime = event.timestamp();
-        }
-        return;
+    if (!worksControls(key.key()))
+        return false;
+    if (event->type() == QEvent::KeyRelease) {
+        m_releases.insert(key.key(), key.timestamp());
+        return false;
     }
-    // Auto-repeat does not always say so itself: on X11 a repeat is a release
-    // and a press with the same server time, and the toolkit marks the pair
-    // only when it sees both at once. A window system that gives no times
-    // cannot show a pair: every unmarked press is new.
-    const bool repeatPair = key.released && event.timestamp() != 0
-        && event.timestamp() - key.releaseTime <= repeatPairGap;
-    key.lastPressNew = !event.isAutoRepeat() && !repeatPair;
-    // Without a release seen before it, a press is still new: the release may
-    // have gone to another program's window while none of ours had the focus.
-    key.released = false;
-    key.pressTime = event.timestamp();
-}
-
-bool NewPresses::isNew(const QKeyEvent &press) const
-{
-    const auto key = m_keys.constFind(press.key());
-    return !press.isAutoRepeat() && key != m_keys.cend() && key->lastPressNew && key->pressTime == press.timestamp();
+    // On X11 a repeat may come unmarked, as a release and a press with the
+    // same server time. A window system that gives no times shows no pair, and
+    // a press with no release seen before it is new: the release may have
+    // gone to another program's window while none of ours had the focus.
+    const auto release = m_releases.constFind(key.key());
+    const bool repeatPair = release != m_releases.cend() && key.timestamp() != 0
+        && key.timestamp() - *release <= repeatPairGap;
+    m_releases.remove(key.key());
+    return key.isAutoRepeat() || repeatPair;
 }
 
 } // namespace runtime

@@ -108,7 +108,7 @@ CommandLine readCommandLine(int argc, char **argv)
                                                       QCoreApplication::applicationVersion(), licence), 0);
     } else if (!parser.positionalArguments().isEmpty()) {
         refuse(translated("runtime::CommandLine", "unexpected argument '%1'; the program takes none.")
-                   .arg(parser.positionalArguments().first()));
+                   .arg(parser.positionalArguments().constFirst()));
     }
     line.platform = parser.value(QStringLiteral("platform"));
     line.display = parser.value(QStringLiteral("display"));

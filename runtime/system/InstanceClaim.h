@@ -6,16 +6,13 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-class QLockFile;
-
 namespace runtime {
 
 // One user's claim to run the program. The system drops it when the process
 // ends, however it ends, so a crashed or killed instance never blocks the next
 // start; another user can neither see nor take it. Where nothing can hold a
-// claim, the program runs without one rather than refuse to run. How it is
-// kept on each system is told in InstanceClaimPosix.cpp and
-// InstanceClaimWindows.cpp.
+// claim, the program runs without one rather than refuse to run. How each
+// system keeps it: ARCHITECTURE.md, "The claim".
 class InstanceClaim
 {
 public:
@@ -38,8 +35,7 @@ public:
     const QByteArray &lockName() const { return m_lockName; }
 
 private:
-    qintptr m_lock = -1; // a mutex handle, or a descriptor: of the lock file, or of m_file's folder
-    QLockFile *m_file = nullptr; // Qt's lock file, where it holds the claim (POSIX)
+    qintptr m_lock = -1; // the mutex's handle, or the locked file's descriptor
     QByteArray m_lockName;
 };
 

@@ -3,40 +3,16 @@
 
 #include "runtime/system/InstanceClaim.h"
 
-#include <QFile>
-#include <QLockFile>
-#include <QString>
-
 #include <cerrno>
-#include <memory>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The claim is a QLockFile, morvelle.lock, in the first of these folders that
-// is a real directory (not a link) of the user's and closed to everyone else:
-//   1. $XDG_RUNTIME_DIR;
-//   2. morvelle/ in the user's state folder, $XDG_STATE_HOME or else
-//      ~/.local/state ($HOME, or the home of the account), made 0700 if missing.
-// Not QStandardPaths' runtime folder: where XDG_RUNTIME_DIR is unset or open
-// to others, it warns on the terminal and falls back to /tmp/runtime-<user>.
-// Where neither folder can hold the claim, the program runs without one.
-//
-// Written here, where QLockFile alone would fail:
-// - The folder is reached through its checked descriptor (/proc/self/fd/N):
-//   nothing is swapped in meanwhile, and a path that is not UTF-8 survives
-//   QString.
-// - A name there that is no regular file of the user's (a directory, a link,
-//   a pipe, which QLockFile would wait on reading, another user's file) makes
-//   the folder unfit.
-// - A lock file that no process locks is locked as it is: QLockFile takes an
-//   empty one for a live lock for 30 s, and never removes one the user may
-//   only read or that lies in a folder the user may only read. So that this
-//   never takes the file of a QLockFile between its making and its locking,
-//   claims in one folder are made one at a time (a lock on the folder).
-// - The lock file is the user's alone (QLockFile leaves that to the umask).
+// The claim is an flock(2) on morvelle.lock, held on its descriptor until the
+// process ends, in the first private folder of the user's that can keep it
+// (ARCHITECTURE.md, "The claim"). Paths stay bytes: they need not be UTF-8.
 
 namespace runtime {
 
@@ -58,16 +34,18 @@ QByteArray stateFolder()
     return home.startsWith('/') ? home + "/.local/state" : QByteArray();
 }
 
-bool isOurs(const struct stat &info, mode_t type)
+// Whether the descriptor is of this type and this user's; a folder must also be closed to everyone else.
+bool isPrivate(int fd, mode_t type)
 {
-    return (info.st_mode & S_IFMT) == type && info.st_uid == ::geteuid();
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && (info.st_mode & S_IFMT) == type && info.st_uid == ::geteuid()
+        && (type != S_IFDIR || (info.st_mode & 077) == 0);
 }
 
 } // namespace
 
 InstanceClaim::~InstanceClaim()
 {
-    delete m_file; // before its folder's descriptor, through which it is removed
     if (m_lock >= 0)
         ::close(int(m_lock));
 }
@@ -82,34 +60,27 @@ InstanceClaim::Outcome InstanceClaim::take()
         const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (folder < 0)
             return Outcome::NowhereToKeep;
-        struct stat info {};
-        if (::fstat(folder, &info) != 0 || !isOurs(info, S_IFDIR) || (info.st_mode & 077) != 0
-            || (::fstatat(folder, lockFileName, &info, AT_SYMLINK_NOFOLLOW) == 0 && !isOurs(info, S_IFREG))) {
-            ::close(folder);
-            return Outcome::NowhereToKeep;
-        }
-        ::flock(folder, LOCK_EX); // one claim at a time; a file system without it goes on without
-        m_lockName = path + '/' + lockFileName;
-        auto file = std::make_unique<QLockFile>(QStringLiteral("/proc/self/fd/%1/%2").arg(folder).arg(lockFileName));
-        if (file->tryLock(0)) {
-            QFile::setPermissions(file->fileName(), QFile::ReadOwner | QFile::WriteOwner);
-            ::flock(folder, LOCK_UN);
-            m_file = file.release();
-            m_lock = folder;
-            return Outcome::Taken;
-        }
-        const int fd = ::openat(folder, lockFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        // Read-only is enough for flock; O_NONBLOCK: a pipe put there is not waited on.
+        const int fd = isPrivate(folder, S_IFDIR)
+            ? ::openat(folder, lockFileName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600)
+            : -1;
         ::close(folder);
-        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            m_lock = fd;
-            return Outcome::Taken;
+        if (fd < 0)
+            return Outcome::NowhereToKeep;
+        Outcome outcome = Outcome::NowhereToKeep; // also where the file system has no flock
+        if (isPrivate(fd, S_IFREG)) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                outcome = Outcome::Taken;
+            else if (errno == EWOULDBLOCK)
+                outcome = Outcome::HeldElsewhere;
         }
-        const bool held = fd >= 0 && errno == EWOULDBLOCK;
-        if (fd >= 0)
+        if (outcome == Outcome::Taken)
+            m_lock = fd;
+        else
             ::close(fd);
-        if (!held)
-            m_lockName.clear();
-        return held ? Outcome::HeldElsewhere : Outcome::NowhereToKeep;
+        if (outcome != Outcome::NowhereToKeep)
+            m_lockName = path + '/' + lockFileName;
+        return outcome;
     };
 
     if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"); runtime.startsWith('/')) {

@@ -394,6 +394,8 @@ private slots:
         // focus: the next press is new all the same, and one is enough.
         QTest::newRow("Return, release unseen") << int(Qt::Key_Return) << "P1000" << "P1500 R1600";
         QTest::newRow("Return, released at once") << int(Qt::Key_Return) << "P1000 R1010" << "P1300 R1400";
+        // A window system that gives no times: a press after a release is new.
+        QTest::newRow("Return, no times") << int(Qt::Key_Return) << "P0 R0" << "P0 R0";
     }
     void aHeldKeyNeverWorksTheNextWindow()
     {
@@ -453,18 +455,39 @@ private slots:
         QVERIFY(main.isVisible());
     }
 
-    // Keys reach a control through its window. A press handed to the control
-    // alone, which no window took, is no new press, whatever came before it.
-    void aPressNoWindowTookWorksNothing()
+    // A key held from before the clover window showed: the window gets only its
+    // repeats, unmarked as X11 may send them, and Shift pressed and let go
+    // between. None works a clover; let go and pressed anew, it does.
+    void aKeyHeldFromBeforeTheWindowWaitsForANewPress()
     {
         FrmMain &main = m_program->show<FrmMain>();
-        QTest::keyClick(main.windowHandle(), Qt::Key_Shift);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        press.setTimestamp(5000);
-        QCoreApplication::sendEvent(main.focusWidget(), &press);
-        betweenHandlers();
-        QCOMPARE(loadedCount<FrmKekka>(*m_program), 0);
-        QVERIFY(main.isVisible());
+        struct Step
+        {
+            QEvent::Type type;
+            Qt::Key key;
+            quint64 time;
+        };
+        const auto play = [&](std::initializer_list<Step> steps) {
+            for (const Step &step : steps) {
+                QKeyEvent event(step.type, step.key, Qt::NoModifier,
+                                step.key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+                event.setTimestamp(step.time);
+                QCoreApplication::sendEvent(main.windowHandle(), &event);
+                betweenHandlers();
+                if (loadedCount<FrmKekka>(*m_program) != 0)
+                    return step.time;
+            }
+            return quint64(0);
+        };
+        const quint64 worked = play({{QEvent::KeyRelease, Qt::Key_Return, 5000},
+                                     {QEvent::KeyPress, Qt::Key_Return, 5000},
+                                     {QEvent::KeyPress, Qt::Key_Shift, 5010},
+                                     {QEvent::KeyRelease, Qt::Key_Shift, 5020},
+                                     {QEvent::KeyRelease, Qt::Key_Return, 5040},
+                                     {QEvent::KeyPress, Qt::Key_Return, 5040}});
+        QVERIFY2(worked == 0, qPrintable(QStringLiteral("the key event at %1 ms worked a clover").arg(worked)));
+        QCOMPARE(play({{QEvent::KeyRelease, Qt::Key_Return, 5300}, {QEvent::KeyPress, Qt::Key_Return, 5600}}),
+                 quint64(5600));
     }
 
     void endButtonEndsTheProgram()

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -40,20 +40,6 @@ std::unique_ptr<QProcess> startProbeAs(uid_t asUser)
     const QString id = QString::number(asUser);
     return startProbe({QStringLiteral("setpriv"), QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
                        QStringLiteral("--clear-groups")});
-}
-
-// Whether a process waits for a lock on the open file, as /proc/locks lists it.
-bool someoneWaitsOn(int fd)
-{
-    struct stat info {};
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (::fstat(fd, &info) != 0 || !locks.open(QIODevice::ReadOnly))
-        return false;
-    // "1: -> FLOCK  ADVISORY  WRITE 4242 00:1f:5678 0 EOF"
-    const QByteArray inode = ':' + QByteArray::number(quint64(info.st_ino)) + ' ';
-    const QList<QByteArray> lines = locks.readAll().split('\n');
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const QByteArray &line) { return line.contains("->") && line.contains(inode); });
 }
 
 struct stat statOf(const QByteArray &path)
@@ -105,6 +91,10 @@ private slots:
 
     void cleanup()
     {
+        // QTemporaryDir cannot remove a name that is not UTF-8.
+        const QByteArray notUtf8 = path("run-\xff\xfe-\xe9");
+        ::unlink((notUtf8 + "/morvelle.lock").constData());
+        ::rmdir(notUtf8.constData());
         setEnv("XDG_RUNTIME_DIR", m_savedRuntime.isEmpty() ? QByteArray() : m_savedRuntime);
         setEnv("HOME", m_savedHome.isEmpty() ? QByteArray() : m_savedHome);
         setEnv("XDG_STATE_HOME", m_savedState.isEmpty() ? QByteArray() : m_savedState);
@@ -149,13 +139,14 @@ private slots:
 
         const QByteArray home = makeFolder(path("home"), 0700, user);
         const QByteArray runtime = makeFolder(path("runtime"), 0700, user);
-        QVERIFY(!home.isEmpty() && !runtime.isEmpty());
+        const QByteArray linkTarget = makeFolder(path("link-target"), 0700, user); // the user may make files there
+        QVERIFY(!home.isEmpty() && !runtime.isEmpty() && !linkTarget.isEmpty());
         const QByteArray lock = runtime + "/morvelle.lock";
         const QByteArray state = home + "/.local/state/morvelle";
         QByteArray runtimeEnv = runtime;
         QByteArray homeEnv = home;
         QByteArray expected = where == u"runtime" ? lock : where == u"state" ? state + "/morvelle.lock" : QByteArray();
-        const QByteArray planted = path("planted"); // what a link points at: must stay absent
+        const QByteArray planted = linkTarget + "/planted"; // what a link points at: must stay absent
         const QByteArray tmpName = "/tmp/morvelle-" + QByteArray::number(user);
         bool removeTmpName = false;
         const auto makeLockFile = [&](mode_t mode, uid_t owner) {
@@ -197,7 +188,7 @@ private slots:
             runtimeEnv = path("runtime-link");
             QVERIFY(::symlink(runtime.constData(), runtimeEnv.constData()) == 0);
         } else if (setup == u"bytes") {
-            runtimeEnv = makeFolder(path("run-\xff\xfe-\xe9"), 0700, user);
+            runtimeEnv = makeFolder(path("run-\xff\xfe-\xe9"), 0700, user); // removed in cleanup()
             QVERIFY(!runtimeEnv.isEmpty());
             expected = runtimeEnv + "/morvelle.lock";
         } else if (setup == u"tmp taken") {
@@ -276,27 +267,26 @@ private slots:
         QCOMPARE(statOf(planted).st_mode, mode_t(0)); // nothing made through a link
     }
 
-    // A start meets a lock file that another start has just made and not yet
-    // locked, as QLockFile makes it: it waits while that start is making its
-    // claim (which holds the folder), then finds the claim held, rather than
-    // take the empty file for one left by an ended run.
-    void claimBeingMadeIsNotTakenForALeftOne()
+    // The claim is the lock on the file, not the file: one that another start
+    // has just made and not yet locked is free, the first to lock it holds the
+    // claim and the other finds it held, and it is never replaced meanwhile.
+    void claimBeingMadeGoesToTheFirstToLock()
     {
         const QByteArray runtime = makeFolder(path("runtime"), 0700);
         QVERIFY(!runtime.isEmpty());
         setEnv("XDG_RUNTIME_DIR", runtime);
-        const int folder = ::open(runtime.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        QVERIFY(folder >= 0 && ::flock(folder, LOCK_EX) == 0);
-        const int file = ::open((runtime + "/morvelle.lock").constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        QVERIFY(file >= 0);
+        const QByteArray lock = runtime + "/morvelle.lock";
+        const int made = ::open(lock.constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        QVERIFY(made >= 0);
         auto probe = startProbe();
-        QTRY_VERIFY_WITH_TIMEOUT(someoneWaitsOn(folder), 30000); // while the claim is being made
-        QCOMPARE(probe->bytesAvailable(), 0);
-        QVERIFY(::flock(file, LOCK_EX | LOCK_NB) == 0);
-        ::close(folder);
-        QVERIFY(probe->waitForFinished(30000));
-        QCOMPARE(parse(probe->readAll()).word, QByteArray("held"));
-        ::close(file);
+        const Answer claim = answerOf(*probe);
+        QCOMPARE(claim.word, QByteArray("claimed"));
+        QCOMPARE(claim.lockName, lock);
+        const int locked = ::flock(made, LOCK_EX | LOCK_NB);
+        QVERIFY2(locked != 0 && errno == EWOULDBLOCK, "the file made first is not the one the probe locked");
+        stop(*probe);
+        QVERIFY2(::flock(made, LOCK_EX | LOCK_NB) == 0, "the claim outlived its process");
+        ::close(made);
     }
 
     // Another user neither sees the claim nor can take it, even when pointed at
