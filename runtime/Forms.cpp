@@ -120,9 +120,9 @@ void load(QWidget *window)
 
     lifetimeOf(window)->design = window->geometry();
     placeOnScreen(window, window->geometry());
-    // Read once, for the first window a task bar shows, before it shows (a
-    // window shown without it is redrawn inactive by Qt's own frame on
-    // weston); the splash title has no place there and does not pay for it.
+    // Read once, for the first window a task bar shows, before it shows: Qt
+    // 6.4's own frame on weston draws a window given its icon later as
+    // inactive. The splash title has no place there and does not pay for it.
     if (window->windowType() != Qt::SplashScreen && QApplication::windowIcon().isNull())
         QApplication::setWindowIcon(programIcon());
 }
