@@ -121,8 +121,8 @@ void load(QWidget *window)
     lifetimeOf(window)->design = window->geometry();
     placeOnScreen(window, window->geometry());
     // Read once, for the first window a task bar shows, before it shows: Qt
-    // 6.4's own frame on weston draws a window given its icon later as
-    // inactive. The splash title has no place there and does not pay for it.
+    // 6.4's own frame on weston leaves out an icon given once the window shows.
+    // The splash title has no place there and does not pay for it.
     if (window->windowType() != Qt::SplashScreen && QApplication::windowIcon().isNull())
         QApplication::setWindowIcon(programIcon());
 }
