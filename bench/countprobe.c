@@ -22,14 +22,8 @@ static int view_named(const char *name, const char *points, struct view *v)
         *v = (struct view){ 200, strcmp(name, "title") == 0 ? 199 : 200, 0, {{0}} };
         return points && parse_points(v, points) > 0;
     }
-    /* Light-blue background right of the clovers, the white face of clover 2. */
-    if (strcmp(name, "clover") == 0) {
-        *v = (struct view){ 305, 278, 2, {{300, 110, 0xA7CAF0}, {110, 20, 0xFFFFFF}} };
-        return 1;
-    }
-    /* Two points of the plain pink that every rank picture has inside the box. */
-    if (strcmp(name, "result") == 0) {
-        *v = (struct view){ 306, 280, 2, {{24, 72, 0xFFB9FF}, {280, 196, 0xFFB9FF}} };
+    if (strcmp(name, "clover") == 0 || strcmp(name, "result") == 0) {
+        *v = strcmp(name, "clover") == 0 ? CLOVER_VIEW : RESULT_VIEW;
         return 1;
     }
     return 0;

@@ -166,10 +166,8 @@ int main(int argc, char **argv)
     if (!full_run)
         title.height = 200; /* the baseline shows the whole picture */
     title = scaled(title);
-    /* Light-blue background right of the clovers, the white face of clover 2. */
-    const struct view clover = scaled((struct view){ 305, 278, 2, {{300, 110, 0xA7CAF0}, {110, 20, 0xFFFFFF}} });
-    /* Two points of the plain pink that every rank picture has inside the box. */
-    const struct view result = scaled((struct view){ 306, 280, 2, {{24, 72, 0xFFB9FF}, {280, 196, 0xFFB9FF}} });
+    const struct view clover = scaled(CLOVER_VIEW);
+    const struct view result = scaled(RESULT_VIEW);
 
     display = XOpenDisplay(NULL);
     if (!display)

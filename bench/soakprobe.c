@@ -104,10 +104,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "soakprobe: no title points\n");
         return 2;
     }
-    /* Light-blue background right of the clovers, the white face of clover 2. */
-    const struct view clover = { 305, 278, 2, {{300, 110, 0xA7CAF0}, {110, 20, 0xFFFFFF}} };
-    /* Two points of the plain pink that every rank picture has inside the box. */
-    const struct view result = { 306, 280, 2, {{24, 72, 0xFFB9FF}, {280, 196, 0xFFB9FF}} };
+    const struct view clover = CLOVER_VIEW, result = RESULT_VIEW;
 
     display = XOpenDisplay(NULL);
     if (!display) {

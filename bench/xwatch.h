@@ -20,6 +20,12 @@
 struct point { int x, y; unsigned long rgb; };
 struct view { int width, height; int count; struct point points[8]; };
 
+/* The clover window: the light-blue background right of the clovers, the
+ * white face of clover 2. The result window: two points of the plain pink
+ * that every rank picture has inside the box. */
+#define CLOVER_VIEW ((struct view){ 305, 278, 2, {{300, 110, 0xA7CAF0}, {110, 20, 0xFFFFFF}} })
+#define RESULT_VIEW ((struct view){ 306, 280, 2, {{24, 72, 0xFFB9FF}, {280, 196, 0xFFB9FF}} })
+
 static Display *display;
 static pid_t child;
 

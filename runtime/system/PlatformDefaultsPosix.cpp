@@ -142,24 +142,9 @@ private:
     bool receive()
     {
         char bytes[4096];
-        alignas(cmsghdr) char control[CMSG_SPACE(28 * sizeof(int))];
-        iovec part{bytes, sizeof bytes};
-        msghdr message{};
-        message.msg_iov = &part;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        const ssize_t received = ::recvmsg(m_socket, &message, MSG_CMSG_CLOEXEC);
-        // No event asked for carries a file, but one sent is closed, not kept.
-        for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
-            if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_RIGHTS) {
-                for (std::size_t i = 0; i < (header->cmsg_len - CMSG_LEN(0)) / sizeof(int); ++i) {
-                    int file;
-                    std::memcpy(&file, CMSG_DATA(header) + i * sizeof(int), sizeof file);
-                    ::close(file);
-                }
-            }
-        }
+        // No event asked for carries a file; one that did would be closed by
+        // the kernel, as no room is given for it (unix(7)).
+        const ssize_t received = ::recv(m_socket, bytes, sizeof bytes, 0);
         if (received <= 0)
             return false;
         m_read.append(bytes, received);
