@@ -43,8 +43,8 @@ namespace {
 constexpr char bufferIntegration[] = "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION";
 
 // One connection to a Wayland compositor, spoken in the wire format itself:
-// libwayland-client would be loaded and bound at every start, on X11 too, for
-// the few requests of one question. A message is the object's id, its size
+// libwayland-client (or Qt's QLocalSocket, in QtNetwork) would be loaded and
+// bound at every start, on X11 too, for the few requests of one question. A message is the object's id, its size
 // (header included) << 16 | its opcode, then 32-bit arguments; a string is its
 // length with the NUL, then its bytes, padded to four.
 class WaylandConnection
