@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QPluginLoader>
 #include <QTimer>
 
@@ -167,6 +166,28 @@ void whileStarting(QtMsgType type, const QMessageLogContext &context, const QStr
         s_qtOutput(type, context, text);
 }
 
+// Qt's warnings of what others do with a window the program has already taken
+// down: the answer is given, and there is nothing for the user to do.
+bool isNoNews(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type != QtWarningMsg)
+        return false;
+    const QByteArrayView category(context.category);
+    // Qt 6.8's Wayland text input, whenever the compositor takes the keyboard
+    // from such a window, as mutter does for each window the program closes.
+    if (category == "qt.qpa.wayland.textinput")
+        return true;
+    // Qt 6.8, whenever a screen reader asks about such a window before it has
+    // heard that it went: the screen reader gets an error, as it expects.
+    return category == "qt.accessibility.atspi" && text.startsWith(u"Could not find accessible on path:");
+}
+
+void whileRunning(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (!isNoNews(type, context, text))
+        s_qtOutput(type, context, text);
+}
+
 } // namespace
 
 void openingDisplay(const CommandLine &commandLine)
@@ -187,12 +208,9 @@ void displayOpened()
 {
     // The first window is made before the event loop runs: Qt's platform
     // warnings on the way to it, such as the Wayland buffer integration the
-    // program left out (PlatformDefaults), are no news for the user either.
-    QTimer::singleShot(0, qApp, [] { qInstallMessageHandler(s_qtOutput); });
-    // Qt 6.8's Wayland text input warns whenever the compositor takes the
-    // keyboard from a window already taken down, as mutter does for each window
-    // the program closes: no news either. QT_LOGGING_RULES still overrides it.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.wayland.textinput.warning=false"));
+    // program left out (PlatformDefaults), are no news for the user; from
+    // then on, only those of isNoNews.
+    QTimer::singleShot(0, qApp, [] { qInstallMessageHandler(&whileRunning); });
 }
 
 } // namespace runtime

@@ -17,7 +17,9 @@ struct CommandLine;
 // unsaid: where none opens, that line says it. From then on Qt's
 // messages go out as they would, but for its platform warnings (qt.qpa.*):
 // they tell what Qt left out on its way to the display and the first window,
-// and are dropped until the event loop runs.
+// and are dropped until the event loop runs. From then on the only ones
+// dropped are Qt's warnings of what the compositor or a screen reader does
+// with a window the program has already taken down.
 
 // Call before QApplication is built. Where no window system Qt tries can have
 // a display (by the command line and the environment), the program ends here,

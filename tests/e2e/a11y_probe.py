@@ -386,6 +386,18 @@ try:
     expect_button_mark(picture, path, end)
     note(f"result window: dialog 'Morvelle' announcing {rank}. {message}, 終了 focused and marked")
 
+    # A screen reader may ask about a window it knew after the window has
+    # gone, before it has heard that it went, as this probe's own polling can.
+    # The answer is an error; the program prints nothing of it (checked below).
+    wait_for("the clover window to be gone from the tree",
+             lambda: all(app.get_child_at_index(i) != main for i in range(app.get_child_count())))
+    try:
+        Atspi.Component.get_extents(main, Atspi.CoordType.SCREEN)
+        fail("the clover window, gone, still answers for its place on the screen")
+    except gi.repository.GLib.Error:
+        pass
+    note("asked of the clover window once gone: an error, as a screen reader expects")
+
     if case == "keys":
         key("Escape")
     else:
