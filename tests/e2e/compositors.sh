@@ -100,9 +100,9 @@ xdpyinfo_answers() { xdpyinfo >/dev/null 2>&1; }
 # booted system makes 1777; mutter refuses one it cannot share, and a
 # compositor run as nobody would otherwise make it nobody's.
 share_x11_sockets() {
-    if [ ! -d /tmp/.X11-unix ]; then
-        mkdir -m 1777 /tmp/.X11-unix
-    elif [ "$(stat -c %a /tmp/.X11-unix)" != 1777 ] && [ -O /tmp/.X11-unix ]; then
+    # Tests run side by side may both find it missing: one makes it.
+    mkdir -m 1777 /tmp/.X11-unix 2>/dev/null || [ -d /tmp/.X11-unix ] || fail "cannot make /tmp/.X11-unix"
+    if [ "$(stat -c %a /tmp/.X11-unix)" != 1777 ] && [ -O /tmp/.X11-unix ]; then
         chmod 1777 /tmp/.X11-unix
     fi
 }
@@ -131,12 +131,12 @@ start_kwin() {
     export WAYLAND_DISPLAY=$runtime/wayland-e2e
 }
 
-# start_portal_settings: on the session bus, the portal's settings as a GNOME
-# session serves them (portal_settings.py), for Qt's GNOME frame to read its
-# buttons and colours from.
+# start_portal_settings [OPTION...]: on the session bus, the portal's settings
+# as a GNOME session serves them (portal_settings.py, which takes the options),
+# for Qt's GNOME frame to read its buttons and colours from.
 start_portal_settings() {
     : >"$work/portal.log"
-    python3 "$(dirname "${BASH_SOURCE[0]}")/portal_settings.py" >"$work/portal.log" 2>&1 &
+    python3 "$(dirname "${BASH_SOURCE[0]}")/portal_settings.py" "$@" >"$work/portal.log" 2>&1 &
     started+=($!)
     wait_until "the portal's settings" portal_ready $!
 }
@@ -259,16 +259,17 @@ title_bar_above() {
     awk "BEGIN {exit !($part >= 0.6 && $contrast >= 2)}" && [ "$left" -ge 0 ] && [ "$((right - left))" -ge 20 ]
 }
 
-# record_wayland FOLDER RECORD [PICTURES]: a recorder between the compositor at
-# WAYLAND_DISPLAY and its next clients (wayland_record.py): they reach it at
-# $recorded_display, a socket in FOLDER, and what they and the compositor say
-# goes to RECORD, read from the wire rather than from libwayland's log; with
-# PICTURES, the last picture each window gave the compositor goes there. The
-# recorder's process id is in $recorder.
+# record_wayland FOLDER RECORD [PICTURES [WINDOW FILE]]: a recorder between the
+# compositor at WAYLAND_DISPLAY and its next clients (wayland_record.py): they
+# reach it at $recorded_display, a socket in FOLDER, and what they and the
+# compositor say goes to RECORD, read from the wire rather than from
+# libwayland's log; with PICTURES, the last picture each window gave the
+# compositor goes there; with WINDOW and FILE, a client's WINDOW-th window is
+# framed only once FILE exists. The recorder's process id is in $recorder.
 record_wayland() {
     recorded_display=$1/wayland-record
-    python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_record.py" ${3:+--pictures "$3"} "$recorded_display" \
-        "$WAYLAND_DISPLAY" "$2" 2>"$2.log" &
+    python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_record.py" ${3:+--pictures "$3"} ${5:+--hold "$4" "$5"} \
+        "$recorded_display" "$WAYLAND_DISPLAY" "$2" 2>"$2.log" &
     recorder=$!
     started+=("$recorder")
     wait_until "the recorder's socket" socket_ready "$recorded_display" "$recorder" "$2.log"

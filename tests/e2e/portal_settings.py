@@ -10,8 +10,12 @@ GNOME frame takes its buttons, font and colours from it.
 It owns org.freedesktop.portal.Desktop on the session bus and says "ready"
 on standard output once it does.
 
-usage: portal_settings.py
+usage: portal_settings.py [--late SECONDS] [--answered FILE]
+  --late      every ReadAll is answered that much later, as a busy portal does
+  --answered  FILE is made once a ReadAll of the window manager's settings (the
+              frame's) has been answered
 """
+import os
 import sys
 
 from gi.repository import Gio, GLib
@@ -44,11 +48,41 @@ def matches(namespace, patterns):
                                for p in patterns if p)
 
 
+def arguments():
+    late, answered = 0.0, None
+    words = sys.argv[1:]
+    while words:
+        option = words.pop(0)
+        if option == '--late' and words:
+            late = float(words.pop(0))
+        elif option == '--answered' and words:
+            answered = words.pop(0)
+        else:
+            sys.exit(__doc__)
+    return late, answered
+
+
+LATE, ANSWERED = arguments()
+
+
+def read_all(values, patterns, invocation):
+    chosen = {name: keys for name, keys in values.items() if matches(name, patterns)}
+    invocation.return_value(GLib.Variant('(a{sa{sv}})', (chosen,)))
+    if ANSWERED and 'org.gnome.desktop.wm.preferences' in chosen:
+        with open(ANSWERED + '.new', 'w'):
+            pass
+        os.rename(ANSWERED + '.new', ANSWERED)
+    return GLib.SOURCE_REMOVE
+
+
 def call(connection, sender, path, interface, method, parameters, invocation):
     values = settings()
     if method == 'ReadAll':
-        chosen = {name: keys for name, keys in values.items() if matches(name, parameters.unpack()[0])}
-        invocation.return_value(GLib.Variant('(a{sa{sv}})', (chosen,)))
+        patterns = parameters.unpack()[0]
+        if LATE:
+            GLib.timeout_add(int(LATE * 1000), read_all, values, patterns, invocation)
+        else:
+            read_all(values, patterns, invocation)
         return
     namespace, key = parameters.unpack()
     if key not in values.get(namespace, {}):

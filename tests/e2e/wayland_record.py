@@ -28,7 +28,12 @@ memory, the buffer's pixels go to FOLDER/CLIENT-SURFACE.png (the last one of
 that surface; written whole, then renamed into place), and the commit's
 entry names the file in "picture" with the buffer's "scale".
 
-usage: wayland_record.py [--pictures FOLDER] SOCKET COMPOSITOR RECORD
+With --hold WINDOW FILE, the first commit of each client's WINDOW-th toplevel
+(counted from 1) is passed on only once FILE exists, and so is all the client
+sends after it: the compositor frames the window no sooner. That commit's entry
+has "held", the seconds it waited.
+
+usage: wayland_record.py [--pictures FOLDER] [--hold WINDOW FILE] SOCKET COMPOSITOR RECORD
 """
 import array
 import collections
@@ -41,6 +46,7 @@ import socket
 import struct
 import sys
 import threading
+import time
 import xml.etree.ElementTree as ElementTree
 import zlib
 
@@ -98,9 +104,14 @@ class Connection:
 
     numbers = itertools.count(1)
 
-    def __init__(self, recorder, interfaces, pictures=None):
+    def __init__(self, recorder, interfaces, pictures=None, hold=None):
         self.number = next(Connection.numbers)
         self.recorder, self.interfaces, self.pictures = recorder, interfaces, pictures
+        # With a hold: (the toplevel's number, the file it waits for); the
+        # surfaces of the client's xdg_surfaces, its toplevels so far, and the
+        # surface whose first commit waits.
+        self.hold = hold
+        self.xdg_surfaces, self.toplevels, self.held_surface = {}, 0, None
         self.objects = {1: 'wl_display'}
         self.lock = threading.Lock()
         # With pictures: the file descriptors the client sent, in order, until
@@ -109,7 +120,9 @@ class Connection:
         self.fds = collections.deque()
         self.pools, self.buffers, self.attached, self.scales = {}, {}, {}, {}
 
-    def decode(self, sender, message):
+    def decode(self, sender, message, before_hold=None):
+        """Writes the message down; where it is the commit to hold, only once
+        before_hold (which passes on what came before it, then waits) returns."""
         object_id, word = struct.unpack_from('=II', message)
         opcode = word & 0xffff
         entry = {'client': self.number, 'sender': sender, 'object': object_id}
@@ -130,7 +143,34 @@ class Connection:
                 self.objects.pop(entry['args']['id'], None)
             if self.pictures and sender == 'client' and 'args' in entry:
                 self.follow_pictures(entry)
-            self.recorder.write(entry)
+            hold = bool(self.hold) and sender == 'client' and 'args' in entry and self.follow_toplevels(entry)
+            if not hold:
+                self.recorder.write(entry)
+                return
+        # Waited for without the lock: the compositor's events go on meanwhile.
+        entry['held'] = before_hold()
+        self.recorder.write(entry)
+
+    def follow_toplevels(self, entry):
+        """Whether this is the commit of the held toplevel's surface."""
+        call, args, target = (entry['interface'], entry['message']), entry['args'], entry['object']
+        if call == ('xdg_wm_base', 'get_xdg_surface') and args['id'] and args['surface']:
+            self.xdg_surfaces[args['id']['id']] = args['surface']['id']
+        elif call == ('xdg_surface', 'get_toplevel'):
+            self.toplevels += 1
+            if self.toplevels == self.hold[0]:
+                self.held_surface = self.xdg_surfaces.get(target)
+        elif call == ('wl_surface', 'commit') and target == self.held_surface:
+            self.held_surface = None
+            return True
+        return False
+
+    def wait_for_release(self):
+        """The seconds until the held commit may go on."""
+        started = time.monotonic()
+        while not os.path.exists(self.hold[1]):
+            time.sleep(0.01)
+        return round(time.monotonic() - started, 3)
 
     def follow_pictures(self, entry):
         call, args, target = (entry['interface'], entry['message']), entry['args'], entry['object']
@@ -256,6 +296,20 @@ def forward(connection, sender, source, target):
             # Decoded before it goes on: the other side answers only what it has
             # seen, so an id deleted and made anew is read in the order it happened.
             held += data
+            passed = 0  # how much of data has gone on
+
+            def pass_on(end):
+                nonlocal passed, fds
+                part = data[passed:end]
+                if part:
+                    sent = target.sendmsg([part], [(socket.SOL_SOCKET, socket.SCM_RIGHTS, fds)] if fds else [])
+                    if sent < len(part):
+                        target.sendall(part[sent:])
+                    for fd in fds:
+                        os.close(fd)
+                    fds = array.array('i')
+                passed = max(passed, end)
+
             while readable and len(held) >= 8:
                 size = struct.unpack_from('=I', held, 4)[0] >> 16
                 if size < 8 or size % 4:
@@ -265,13 +319,14 @@ def forward(connection, sender, source, target):
                     break
                 if len(held) < size:
                     break
-                connection.decode(sender, held[:size])
+                begins = len(data) - len(held)  # where in data the message begins: before it, an earlier read
+
+                def before_hold():
+                    pass_on(max(0, begins))
+                    return connection.wait_for_release()
+                connection.decode(sender, held[:size], before_hold)
                 held = held[size:]
-            sent = target.sendmsg([data], [(socket.SOL_SOCKET, socket.SCM_RIGHTS, fds)] if fds else [])
-            if sent < len(data):
-                target.sendall(data[sent:])
-            for fd in fds:
-                os.close(fd)
+            pass_on(len(data))
     except OSError:
         pass  # either side went away
     finally:
@@ -282,8 +337,8 @@ def forward(connection, sender, source, target):
                 pass
 
 
-def serve(client, compositor_path, recorder, interfaces, pictures):
-    connection = Connection(recorder, interfaces, pictures)
+def serve(client, compositor_path, recorder, interfaces, pictures, hold):
+    connection = Connection(recorder, interfaces, pictures, hold)
     compositor = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     try:
         compositor.connect(compositor_path)
@@ -303,9 +358,11 @@ def serve(client, compositor_path, recorder, interfaces, pictures):
 
 def main():
     arguments = sys.argv[1:]
-    pictures = None
-    if arguments[:1] == ['--pictures'] and len(arguments) == 5:
+    pictures = hold = None
+    if arguments[:1] == ['--pictures'] and len(arguments) >= 5:
         pictures, arguments = arguments[1], arguments[2:]
+    if arguments[:1] == ['--hold'] and len(arguments) >= 6 and arguments[1].isdigit():
+        hold, arguments = (int(arguments[1]), arguments[2]), arguments[3:]
     if len(arguments) != 3:
         sys.exit(__doc__)
     listen_path, compositor_path, record_path = arguments
@@ -321,7 +378,7 @@ def main():
     os.rename(listen_path + '.new', listen_path)
     while True:
         client, _ = listener.accept()
-        threading.Thread(target=serve, args=(client, compositor_path, recorder, interfaces, pictures), daemon=True).start()
+        threading.Thread(target=serve, args=(client, compositor_path, recorder, interfaces, pictures, hold), daemon=True).start()
 
 
 if __name__ == '__main__':
