@@ -130,7 +130,8 @@ void FrmMain::Cmd1_Click(int /*index: any clover will do*/)
 {
     Timer1.stop();
     close();
-    FrmKekka &kekka = runtime::show<FrmKekka>();
+    // Filled before it shows: what a screen reader first learns of it is whole.
+    FrmKekka &kekka = runtime::window<FrmKekka>();
     if (const auto fortune = fortune::lookUp(Module1::Unsei)) {
         kekka.PicKekka->setPixmap(kekka.Imgkekka[std::size_t(fortune->imageIndex)]);
         kekka.PicKekka->setAccessibleName(fortune::rankInWords(*fortune));
@@ -143,4 +144,5 @@ void FrmMain::Cmd1_Click(int /*index: any clover will do*/)
         kekka.CmdEnd->setAccessibleDescription(told);
         explainToSightedReaders(kekka, told);
     }
+    runtime::show(kekka);
 }

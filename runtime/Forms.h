@@ -34,9 +34,10 @@ QList<QWidget *> openWindows();
 // closing, its timers started by its first frame on the screen.
 void load(QWidget *window);
 
-// Shows the window of type F, building it from the arguments first if it is not open.
+// The open window of type F, or one built from the arguments, readied and
+// not shown yet.
 template <class F, class... Arguments>
-F &show(Arguments &&...arguments)
+F &window(Arguments &&...arguments)
 {
     F *form = shown<F>();
     if (!form) {
@@ -45,9 +46,23 @@ F &show(Arguments &&...arguments)
         form = new F(std::forward<Arguments>(arguments)...);
         load(form);
     }
-    form->show();
-    form->activateWindow();
     return *form;
+}
+
+// Shows the window and gives it the keyboard.
+inline void show(QWidget &window)
+{
+    window.show();
+    window.activateWindow();
+}
+
+// Shows the window of type F, building it from the arguments first if it is not open.
+template <class F, class... Arguments>
+F &show(Arguments &&...arguments)
+{
+    F &form = window<F>(std::forward<Arguments>(arguments)...);
+    show(form);
+    return form;
 }
 
 // Runs the action once, from the event loop, after the window's first frame

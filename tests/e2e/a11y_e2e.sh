@@ -184,23 +184,21 @@ program_started "$program" "$work/morvelle.out"
 if [ "$test_case" != orca ]; then
     # --- What a voice makes of it ------------------------------------------
     voice=${language:0:2}
-    # settled_since N: Orca has said more than its first N utterances, and
-    # nothing new for a second and a half.
-    settled_since() {
-        local count now
-        count=$(said | wc -l)
-        now=$(date +%s%3N)
-        [ "$count" -gt "$1" ] || return 1
-        if [ "$count" != "${last_count:-}" ]; then
-            last_count=$count last_change=$now
-            return 1
-        fi
-        [ $((now - last_change)) -ge 1500 ]
+    # arrived_since N: since its first N utterances Orca has said all it says
+    # on arrival at a window: last come the focused button ("NAME BUTTON.")
+    # and its description. Its echo of a key pressed may come in between.
+    button=$(/usr/bin/python3 "$probe" role-words PUSH_BUTTON) \
+        || fail "could not read the desktop's word for a button"
+    arrived_since() {
+        utterances_after "$1" | awk -v ending=" $button." '/^(space|Leerzeichen) *$/ { next }
+            found { described = 1 }
+            length($0) > length(ending) && substr($0, length($0) - length(ending) + 1) == ending { found = 1 }
+            END { exit !described }'
     }
-    # arrival WHAT: what Orca says on arrival, once it has finished; into $work/WHAT.txt.
+    # arrival WHAT: what Orca says on arrival; into $work/WHAT.txt.
     arrival() {
-        last_count=""
-        wait_until "Orca to say what it says on arrival at the $1" settled_since "$mark"
+        wait_until "Orca to say what it says on arrival at the $1, to the focused button's description" \
+            arrived_since "$mark"
         utterances_after "$mark" >"$work/$1.txt"
         cp "$work/$1.txt" "$shots/$test_case-$1.txt"
         note "on arrival at the $1, Orca says: $(tr '\n' '|' <"$work/$1.txt")"

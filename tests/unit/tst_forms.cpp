@@ -310,7 +310,24 @@ private slots:
         QFETCH(int, clover);
         startProgram({numberForRank(rank)});
         QPointer<FrmMain> main = &m_program->show<FrmMain>();
+        // What the result window holds as it shows, when a screen reader first hears of it.
+        struct AsItShows : QObject
+        {
+            QString told, message;
+            qint64 picture = 0;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (auto *kekka = qobject_cast<FrmKekka *>(watched); kekka && event->type() == QEvent::Show) {
+                    told = kekka->CmdEnd->accessibleDescription();
+                    message = kekka->LblMessage->text();
+                    picture = kekka->PicKekka->pixmap().cacheKey();
+                }
+                return false;
+            }
+        } asItShows;
+        qApp->installEventFilter(&asItShows);
         QTest::mouseClick(main->Cmd1[std::size_t(clover)], Qt::LeftButton);
+        qApp->removeEventFilter(&asItShows);
 
         QVERIFY(!main->isVisible());
         QVERIFY(!main->Timer1.isActive());
@@ -321,6 +338,10 @@ private slots:
         QCOMPARE(kekka->PicKekka->pixmap().cacheKey(), kekka->Imgkekka[std::size_t(rank - 1)].cacheKey());
         QCOMPARE(kekka->LblMessage->text(), fortune->message.toString());
         QCOMPARE(kekka->PicKekka->accessibleName(), fortune::rankInWords(*fortune));
+        QCOMPARE(asItShows.picture, kekka->PicKekka->pixmap().cacheKey());
+        QCOMPARE(asItShows.message, kekka->LblMessage->text());
+        QCOMPARE(asItShows.told, kekka->CmdEnd->accessibleDescription());
+        QVERIFY(!asItShows.told.isEmpty());
         // The message reads on the picture's pink, the picture clipped to the box.
         verifyColor(insidePixel(kekka->PicKekka, QPoint(2, 140)), pink, 6);
         verifyColor(insidePixel(kekka->PicKekka, QPoint(kekka->PicKekka->contentsRect().width() - 1, 5)), pink, 6);
