@@ -12,8 +12,8 @@
 #include <utility>
 
 // The program's windows as its handlers use them. A window is built when it
-// is first shown and destroyed when it closes, by the program or by the user;
-// the program runs while one is open.
+// is first asked for, to be shown at once or once filled, and destroyed when
+// it closes, by the program or by the user; the program runs while one is open.
 namespace runtime {
 
 // The open window of type F, or null.
